@@ -1,0 +1,46 @@
+#pragma once
+// The open collection: its byte image, its geometry and format, and the levels decoded from it.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One level in memory. Titles and port tables stay bytes (Windows-1251); only widgets convert them.
+struct record_level {
+    std::vector<std::vector<int32_t>> tiles;  // [row][col]
+    std::string title;                         // info bytes 6..28, trimmed of codes 0..32
+    int32_t number = 0;                        // 1-based
+    bool gravity = false;                      // info byte 4 == 1
+    bool freezezonks = false;                  // info byte 29 == 2
+    int32_t infotronsneeded = 0;               // info byte 30; 0 means all
+    int32_t infotrons = 0;                     // cells holding 4
+    int32_t electrons = 0;                     // cells holding 24
+    std::string rawbytes;                      // whole record; only in the copy buffer
+    std::string infotext;                      // diagnostic dump, UTF-8
+    std::string specports;                     // classic: info bytes 31..73 (43 bytes); ztv: empty
+};
+
+enum : uint8_t { format_none = 0, format_ztv = 1, format_korbalux = 2 };
+
+struct CollectionState {
+    // The file's bytes plus one spare zero byte; its size never changes while in use.
+    std::vector<uint8_t> collection_buf;
+    int32_t collection_size = 0;
+    int32_t level_rows = 0;
+    int32_t level_cols = 0;
+    int32_t level_size = 0;
+    uint8_t format_file = format_none;
+    bool collection_modified = false;
+    bool collection_loaded = false;
+    bool level_loaded = false;
+    std::vector<record_level> levels;  // element n-1 is level n
+    // Survives Close, Open and New on purpose: levels move between collections through it.
+    record_level clipboard_level;
+
+    // Bytes in front of a level's tiles inside its record.
+    int32_t header_length() const { return format_file == format_ztv ? 20 : 0; }
+    // Whole records in the image; a trailing partial record is no level.
+    int32_t level_count() const {
+        return (collection_size > 0 && level_size > 0) ? collection_size / level_size : 0;
+    }
+};

@@ -1,0 +1,88 @@
+#pragma once
+// Message boxes and file dialogs behind one small interface: the Qt one for the program,
+// a scripted one for tests that records every message and answers from queues.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+#include <deque>
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    // A plain message: the application title as caption, one OK button, centred on the screen.
+    virtual void ShowMessage(const QString& text) = 0;
+    // Yes/No question; only Yes gives true. Esc and the close box do not answer.
+    virtual bool AskYesNo(const QString& text, const QString& caption) = 0;
+    // File dialogs; nullopt on Cancel.
+    virtual std::optional<QString> OpenFileName(const QString& title, const QString& initialDir,
+                                                const QString& fileName, const QString& filter) = 0;
+    virtual std::optional<QString> SaveFileName(const QString& title, const QString& initialDir,
+                                                const QString& fileName, const QString& filter) = 0;
+    // Opens a mailto:/https: address through the desktop's URL handler.
+    virtual void OpenUrl(const QString& url) = 0;
+
+    // The one in use; the Qt one unless a test installs another.
+    static Dialogs& Current();
+    static void Install(std::unique_ptr<Dialogs> d);
+    // Parent for the boxes (the main window); may be null.
+    static void SetParentWidget(QWidget* w);
+    static QWidget* ParentWidget();
+};
+
+class QtDialogs : public Dialogs {
+public:
+    void ShowMessage(const QString& text) override;
+    bool AskYesNo(const QString& text, const QString& caption) override;
+    std::optional<QString> OpenFileName(const QString& title, const QString& initialDir,
+                                        const QString& fileName, const QString& filter) override;
+    std::optional<QString> SaveFileName(const QString& title, const QString& initialDir,
+                                        const QString& fileName, const QString& filter) override;
+    void OpenUrl(const QString& url) override;
+};
+
+class ScriptedDialogs : public Dialogs {
+public:
+    struct Record {
+        enum Kind { Message, Question, Open, Save, Url } kind;
+        QString text;
+        QString caption;
+    };
+    std::vector<Record> records;
+    std::deque<bool> answers;               // Yes/No; an empty queue answers No
+    std::deque<std::optional<QString>> files;  // open/save; an empty queue cancels
+    // Called with each message as it is shown (tests check state at that moment).
+    std::function<void(const QString&)> onMessage;
+
+    void ShowMessage(const QString& text) override;
+    bool AskYesNo(const QString& text, const QString& caption) override;
+    std::optional<QString> OpenFileName(const QString& title, const QString& initialDir,
+                                        const QString& fileName, const QString& filter) override;
+    std::optional<QString> SaveFileName(const QString& title, const QString& initialDir,
+                                        const QString& fileName, const QString& filter) override;
+    void OpenUrl(const QString& url) override;
+    QStringList messages() const;  // texts of plain messages, in order
+};
+
+// The old dialogs' state: file name, folder, title and filter kept between runs.
+class TOpenDialog {
+public:
+    QString FileName;
+    QString InitialDir;
+    QString Title;
+    QString Filter;
+    bool Execute();  // true when a name was chosen (FileName set)
+};
+class TSaveDialog {
+public:
+    QString FileName;
+    QString InitialDir;
+    QString Title;
+    QString Filter;
+    bool Execute();
+};

@@ -1,0 +1,25 @@
+#pragma once
+// The frame timer: ticks while the application is active and no modal box or popup is up,
+// paced to the screen's refresh (60 Hz when unknown), like a flip that waits for the vertical blank.
+
+#include <QObject>
+#include <QTimer>
+#include <functional>
+
+class TDXTimer : public QObject {
+public:
+    explicit TDXTimer(QObject* parent = nullptr);
+    int Interval = 0;
+    bool ActiveOnly = true;
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+    std::function<void(int lagCount)> OnTimer;
+    // Ticks delivered so far (tests and the idle benchmark read it).
+    long long Ticks() const { return ticks_; }
+
+private:
+    void tick();
+    QTimer timer_;
+    bool enabled_ = false;
+    long long ticks_ = 0;
+};

@@ -1,0 +1,90 @@
+#pragma once
+// The sprite engine's bookkeeping: a root sprite, its children in add order and in draw order.
+// Drawing lives with the Qt layer (dxdraw.h); rules and tests use only this.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/pictureitem.h"
+
+class TSpriteEngine;
+
+class TSprite {
+public:
+    virtual ~TSprite();
+    TSprite(const TSprite&) = delete;
+    TSprite& operator=(const TSprite&) = delete;
+
+    double X() const { return x_; }
+    double Y() const { return y_; }
+    void SetX(double x);
+    void SetY(double y);
+    void SetPos(double x, double y);
+    int32_t Z() const { return z_; }
+    // A new z places the sprite before every sibling of equal z.
+    void SetZ(int32_t z);
+
+    int32_t Width = 0;
+    int32_t Height = 0;
+    bool Visible = true;
+
+    TSprite* Parent() const { return parent_; }
+    // Children in the order they were added (indexing, hit tests).
+    int32_t Count() const { return int32_t(children_.size()); }
+    TSprite* Items(int32_t i) const { return children_.at(size_t(i)); }
+    // Children sorted by z, lowest first; equal z: newest first.
+    const std::vector<TSprite*>& DrawList() const { return draw_list_; }
+    // Frees every child (and theirs).
+    void Clear();
+    // The first child, in add order, standing exactly at (x, y); nullptr when none.
+    TSprite* FindFirstAt(double x, double y) const;
+
+protected:
+    explicit TSprite(TSprite* parent);
+
+private:
+    friend class TSpriteEngine;
+    struct Index;
+    void add_child(TSprite* s);
+    void remove_child(TSprite* s);
+    void place_in_draw_list(TSprite* s);
+    void moved(TSprite* s, double oldx, double oldy);
+
+    TSprite* parent_ = nullptr;
+    double x_ = 0, y_ = 0;
+    int32_t z_ = 0;
+    uint64_t seq_ = 0;  // add order among siblings
+    std::vector<TSprite*> children_;
+    std::vector<TSprite*> draw_list_;
+    std::unique_ptr<Index> index_;
+};
+
+class TImageSprite : public TSprite {
+public:
+    explicit TImageSprite(TSprite* parent) : TSprite(parent) {}
+    const TPictureCollectionItem* Image = nullptr;
+    int32_t AnimCount = 0;
+    bool AnimLooped = false;
+    double AnimPos = 0;
+    double AnimSpeed = 0;
+    // The frame drawn: the integer part of the position, toward zero.
+    int32_t Frame() const { return static_cast<int32_t>(AnimPos); }
+};
+
+// The sprite class of every tile and cursor image; it adds nothing.
+class TtmpSprite : public TImageSprite {
+public:
+    explicit TtmpSprite(TSprite* parent) : TImageSprite(parent) {}
+};
+
+// The root sprite: its position is the view offset.
+class TSpriteEngine : public TSprite {
+public:
+    TSpriteEngine() : TSprite(nullptr) {}
+};
+
+class TDXSpriteEngine {
+public:
+    TSpriteEngine Engine;
+};
