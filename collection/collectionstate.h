@@ -43,4 +43,11 @@ struct CollectionState {
     int32_t level_count() const {
         return (collection_size > 0 && level_size > 0) ? collection_size / level_size : 0;
     }
+
+    // The geometry clipboard_level was copied with (format_none while it holds nothing): a level
+    // pastes only into a collection of the same format and shape.
+    uint8_t clipboard_format = format_none;
+    int32_t clipboard_rows = 0;
+    int32_t clipboard_cols = 0;
+    int32_t clipboard_size = 0;
 };

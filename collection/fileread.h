@@ -11,6 +11,8 @@ struct FileImage {
     // size + 1 bytes, zero-filled, the file's bytes first; empty when size is -1.
     std::vector<uint8_t> block;
     std::string error;  // why it failed, for the message; empty on success
+    // The block could not be allocated (size -1, no block); the caller shows "Error in OPENFILENORDAK".
+    bool out_of_memory = false;
 };
 
 // Refuses what is not a regular file (a folder, a FIFO, a device) and files above this size.

@@ -4,6 +4,8 @@
 #include <QIcon>
 #include <QImage>
 #include <QString>
+#include <QStringList>
+#include <QtGui/qrgb.h>
 
 class TDXImageList;
 
@@ -16,3 +18,12 @@ QIcon Glyph(const QString& buttonName);
 QImage GlyphImage(const QString& buttonName);
 // The statistics window's own 16 x 16 copy of a tile's picture (first frame), on its background.
 QImage StatisticsPicture(int code);
+
+// The raw picture of an ImageList50 item by its name (any case); a null image for other names.
+QImage PictureSource(const QString& name);
+// The names of every ImageList50 item, in the order LoadImageList50 adds them.
+QStringList ImageList50Names();
+// Every button that has a glyph: the palette in palette order, the six tools, Copy and Paste Level.
+QStringList GlyphButtonNames();
+// The colour that stands in for the colour key in the statistics pictures (the button face).
+QRgb StatisticsBackground();

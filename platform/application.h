@@ -10,6 +10,7 @@
 class TApplication : public QApplication {
 public:
     TApplication(int& argc, char** argv);
+    ~TApplication() override;
     QString Title;
     // The error display; set by the main window. Receives the exception's message.
     std::function<void(const QString&)> OnException;

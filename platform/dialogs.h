@@ -48,6 +48,8 @@ public:
 
 class ScriptedDialogs : public Dialogs {
 public:
+    // Message: the text and the application title; Question: text and caption;
+    // Open/Save: the initial file name and the dialog's title; Url: the address.
     struct Record {
         enum Kind { Message, Question, Open, Save, Url } kind;
         QString text;
@@ -68,6 +70,13 @@ public:
     void OpenUrl(const QString& url) override;
     QStringList messages() const;  // texts of plain messages, in order
 };
+
+// A filter of the old form "Text|*.d??|ztv|*.ztv" in Qt's form "Text (*.d?? *.D??);;ztv (*.ztv *.ZTV)".
+// Patterns match case-sensitively here, so each gets its upper-case twin.
+QString QtFileFilter(const QString& filter);
+
+// The caption of plain messages: the application's title.
+QString ApplicationTitle();
 
 // The old dialogs' state: file name, folder, title and filter kept between runs.
 class TOpenDialog {

@@ -25,14 +25,21 @@ public:
     const QImage& Frame(int32_t itemIndex, int32_t frame) const;
     // Whether frame f of item i has no transparent pixel (drawn with a plain copy).
     bool FrameOpaque(int32_t itemIndex, int32_t frame) const;
+    // The largest frame of any item (drawing rejects sprites that cannot reach the surface).
+    int32_t MaxFrameWidth() const { return max_w_; }
+    int32_t MaxFrameHeight() const { return max_h_; }
 
 private:
     struct Frames {
         std::vector<QImage> images;
         std::vector<bool> opaque;
+        std::vector<uint8_t> keyed;  // every pixel fully opaque or fully transparent
     };
+    friend void DrawSprites(QImage&, const TSpriteEngine&, const TDXImageList&);
     std::vector<Frames> frames_;
     QImage none_;
+    int32_t max_w_ = 0;
+    int32_t max_h_ = 0;
 };
 
 // Mouse state as the view's handlers test it: which buttons and keys are held right now.

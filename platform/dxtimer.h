@@ -17,9 +17,16 @@ public:
     // Ticks delivered so far (tests and the idle benchmark read it).
     long long Ticks() const { return ticks_; }
 
+    // The time between ticks in nanoseconds: Interval when set, else one refresh of the screen.
+    long long PeriodNs() const;
+
 private:
     void tick();
+    void schedule();
+    bool may_tick() const;
     QTimer timer_;
     bool enabled_ = false;
+    bool in_tick_ = false;
     long long ticks_ = 0;
+    long long deadline_ns_ = 0;  // steady clock time of the next tick
 };

@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // One picture of an image list. Pixels live with the drawing layer; rules need only sizes and names.
@@ -40,4 +41,5 @@ public:
 
 private:
     std::vector<std::unique_ptr<TPictureCollectionItem>> items_;  // stable addresses for sprites
+    std::unordered_map<std::string, int32_t> by_name_;  // lower-cased name -> first item of that name
 };

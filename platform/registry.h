@@ -52,9 +52,11 @@ public:
     // Throws ERegistryException when missing or not a 32-bit integer.
     int32_t ReadInteger(const std::string& name);
     bool ReadBool(const std::string& name) { return ReadInteger(name) != 0; }
-    // Throw ERegistryException when the store cannot be written.
+    // Throw ERegistryException when the store cannot be written. With no key open (OpenKey failed)
+    // they store nothing and do not throw.
     void WriteString(const std::string& name, const std::string& value);
     void WriteInteger(const std::string& name, int32_t value);
+    // True when the value was there and its removal was stored.
     bool DeleteValue(const std::string& name);
 
     // Where the store lives; tests point it elsewhere through XDG_CONFIG_HOME.

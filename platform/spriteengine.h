@@ -34,7 +34,7 @@ public:
     int32_t Count() const { return int32_t(children_.size()); }
     TSprite* Items(int32_t i) const { return children_.at(size_t(i)); }
     // Children sorted by z, lowest first; equal z: newest first.
-    const std::vector<TSprite*>& DrawList() const { return draw_list_; }
+    const std::vector<TSprite*>& DrawList() const;
     // Frees every child (and theirs).
     void Clear();
     // The first child, in add order, standing exactly at (x, y); nullptr when none.
@@ -50,13 +50,17 @@ private:
     void remove_child(TSprite* s);
     void place_in_draw_list(TSprite* s);
     void moved(TSprite* s, double oldx, double oldy);
+    void flush_draw_list() const;
 
     TSprite* parent_ = nullptr;
     double x_ = 0, y_ = 0;
     int32_t z_ = 0;
-    uint64_t seq_ = 0;  // add order among siblings
+    uint64_t seq_ = 0;    // add order among siblings
+    uint64_t place_ = 0;  // when it was last placed in the draw order (creation or a new z)
+    TSprite* at_prev_ = nullptr;  // siblings at the same exact position, in add order
+    TSprite* at_next_ = nullptr;
     std::vector<TSprite*> children_;
-    std::vector<TSprite*> draw_list_;
+    mutable std::vector<TSprite*> draw_list_;
     std::unique_ptr<Index> index_;
 };
 

@@ -14,5 +14,8 @@ struct OsVersionInfo {
 };
 
 OsVersionInfo QueryOsVersion();
+// Major, minor and build from a kernel release such as "6.1.0-18-amd64", and the rest after the
+// numbers as the service-pack text ("18-amd64"). Missing numbers are 0.
+void ParseKernelRelease(const std::string& release, OsVersionInfo& info);
 // Total physical memory in bytes, 64-bit.
 uint64_t TotalPhysicalMemory();

@@ -3,6 +3,7 @@
 // its handlers live with the subsystem that owns them (collection/, editor/, shell/, statistics/).
 // Handlers stay thin: read the widgets, call the plain rule, write the widgets.
 
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QString>
 #include <array>
@@ -11,6 +12,8 @@
 
 #include "collection/collectionstate.h"
 #include "editor/editorstate.h"
+#include "editor/specports.h"  // editing
+#include "editor/tool.h"       // editing
 #include "platform/dialogs.h"
 #include "platform/dxdraw.h"
 #include "platform/dxtimer.h"
@@ -45,6 +48,13 @@ public:
     QString build_date;
     std::vector<mymenuitem*> reopen_items;
     QString base_caption;  // the caption without the trailing "*"
+    bool caption_marked = false;  // the frame handler's trailing "*" is shown
+    // The caption as the user reads it: base_caption, then "*" while marked.
+    QString Caption() const;
+    // Replaces the caption (the mark goes with it; the next frame adds it back when due).
+    void SetCaption(const QString& caption);
+    // Shows Caption() as the window title.
+    void show_caption();
 
     // ---- frame (shell/tfred_frame.cpp builds every component)
     QMainWindow* ControlBar1 = nullptr;  // holds the four movable bands
@@ -87,6 +97,8 @@ public:
     TDXTimer* DXTimer = nullptr;
 
     QTabWidget* PageControl1 = nullptr;  // never shown
+    QWidget* TabSheet1 = nullptr;         // "Korbalux"
+    QWidget* TabSheet2 = nullptr;         // "Zintavor", the active page
     QPlainTextEdit* RichEdit1 = nullptr;  // "Korbalux"
     QPlainTextEdit* RichEdit2 = nullptr;  // "Zintavor"
     TfcStatusBar* fcStatusBar1 = nullptr;
@@ -110,6 +122,9 @@ public:
     QMenu* N17 = nullptr;       // Help
     QAction* N18 = nullptr;     // About -> AAbout (Ctrl+F1)
     QMenu* PopupMenu1 = nullptr;  // control bar's context menu: N14, N15, N16
+    QAction* N14 = nullptr;     // Panel levels    -> APanel1
+    QAction* N15 = nullptr;     // Panel objects   -> APanel2
+    QAction* N16 = nullptr;     // Panel tools     -> APanel3
 
     QAction* APanel1 = nullptr;
     QAction* APanel2 = nullptr;
@@ -188,6 +203,19 @@ public:
     void FlatCheckBox12Click();
     void Clickgravity(QAction* sender);
 
+    // editing
+    // The drawing tool whose button is down (Single when, oddly, none is).
+    Tool current_tool() const;
+    // The right-button path of a release over the view: the special-port popup.
+    void specport_release(int x, int y);
+    // Puts the check marks of PopupMenu2 to marks (they are set only when the popup is prepared).
+    void set_port_checks(const PortChecks& marks);
+    PortChecks port_checks;  // the marks the popup was prepared with
+    // The title edit's validator: refuses characters that have no Windows-1251 byte.
+    // Called once the frame is built.
+    void editing_setup();
+    // end editing
+
     // ---- statistics (statistics/)
     void Statistics1Click();
 
@@ -197,6 +225,8 @@ public:
 
     // Where the program file lives; made the working folder at start, Save and New.
     static QString ProgramFolder();
+    // Tests put the program's folder elsewhere (empty: the real one again).
+    static void SetProgramFolder(const QString& folder);
 
 protected:
     void showEvent(QShowEvent*) override;
@@ -207,8 +237,21 @@ protected:
 private:
     void build_frame();       // shell/tfred_frame.cpp
     void connect_handlers();  // shell/tfred_frame.cpp
+    // Menu changes: the menu bar and every menu report added, removed and changed items here.
+    void watch_menu(QWidget* menu);
+    bool menu_event(QEvent* event);
+    struct MenuItemLook {
+        QString text;
+        bool enabled = true;
+        bool visible = true;
+        QKeySequence shortcut;
+    };
+    static MenuItemLook look_of(const QAction* a);
+    std::map<const QAction*, MenuItemLook> menu_looks_;
+    bool menu_watch_on_ = false;
     bool shown_once_ = false;
     bool in_menu_change_ = false;
+    bool closing_from_exit_ = false;  // the shutdown was asked for by File/Exit
 };
 
 // The one main window.

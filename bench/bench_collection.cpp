@@ -1,0 +1,115 @@
+// Decoding a collection beside a plain copy of the same bytes.
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+#include "collection/decoder.h"
+#include "collection/format.h"
+
+namespace {
+
+// An image of the given geometry, every byte a varied tile code or info value.
+CollectionState make_state(const char* path, int rows, int cols, int levels) {
+    const bool ztv = std::strstr(path, ".ztv") != nullptr;
+    const int32_t level_size = rows * cols + 96;
+    std::vector<uint8_t> img(size_t(level_size) * size_t(levels) + 1, 0);
+    for (size_t i = 0; i + 1 < img.size(); ++i) img[i] = uint8_t((i * 7 + i / 1536) % 41);
+    if (ztv) {
+        img[8] = uint8_t(cols);
+        img[10] = uint8_t(rows);
+    }
+    CollectionState s;
+    const FormatDecision d = decide_format(path, img, int32_t(img.size() - 1));
+    s.format_file = d.format_file;
+    s.level_rows = d.level_rows;
+    s.level_cols = d.level_cols;
+    s.level_size = d.level_size;
+    s.collection_size = int32_t(img.size() - 1);
+    s.collection_buf = std::move(img);
+    return s;
+}
+
+void run_decode(benchmark::State& state, CollectionState s) {
+    std::vector<std::string> lines;
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.levels.clear();
+        s.levels.shrink_to_fit();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(decode_levels(s, lines));
+        benchmark::DoNotOptimize(s.levels.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * s.collection_size);
+    state.counters["levels"] = double(s.levels.size());
+}
+
+void run_copy(benchmark::State& state, const CollectionState& s) {
+    std::vector<uint8_t> dst(s.collection_buf.size());
+    for (auto _ : state) {
+        std::memcpy(dst.data(), s.collection_buf.data(), size_t(s.collection_size));
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * s.collection_size);
+}
+
+// The floor the record type sets: the same records with their heap blocks (one per tile row, the
+// dump, the port table, the list line), filled with nothing read from the image.
+void run_records_only(benchmark::State& state, const CollectionState& s) {
+    const auto count = size_t(s.level_count());
+    for (auto _ : state) {
+        std::vector<record_level> levels;
+        std::vector<std::string> lines;
+        levels.reserve(count);
+        lines.reserve(count);
+        for (size_t n = 0; n < count; ++n) {
+            record_level& lv = levels.emplace_back();
+            lv.tiles.reserve(size_t(s.level_rows));
+            for (int r = 0; r < s.level_rows; ++r) lv.tiles.emplace_back(size_t(s.level_cols));
+            lv.infotext.resize(1000);
+            lv.specports.resize(43);
+            lines.emplace_back(20, ' ');
+        }
+        benchmark::DoNotOptimize(levels.data());
+        benchmark::DoNotOptimize(lines.data());
+        state.PauseTiming();
+        levels.clear();
+        lines.clear();
+        state.ResumeTiming();
+    }
+}
+
+// 111 standard levels, 10,000 classic levels (15 MB), and 60 ztv levels of 255 x 255 (3.9 MB).
+const CollectionState& classic111() {
+    static const CollectionState s = make_state("levels.dat", 24, 60, 111);
+    return s;
+}
+const CollectionState& classic10000() {
+    static const CollectionState s = make_state("levels.dat", 24, 60, 10000);
+    return s;
+}
+const CollectionState& ztv255() {
+    static const CollectionState s = make_state("levels.ztv", 255, 255, 60);
+    return s;
+}
+
+void BM_Decode_Classic111(benchmark::State& st) { run_decode(st, classic111()); }
+void BM_Copy_Classic111(benchmark::State& st) { run_copy(st, classic111()); }
+void BM_RecordsOnly_Classic111(benchmark::State& st) { run_records_only(st, classic111()); }
+void BM_Decode_Classic10000(benchmark::State& st) { run_decode(st, classic10000()); }
+void BM_Copy_Classic10000(benchmark::State& st) { run_copy(st, classic10000()); }
+void BM_Decode_Ztv255x255(benchmark::State& st) { run_decode(st, ztv255()); }
+void BM_Copy_Ztv255x255(benchmark::State& st) { run_copy(st, ztv255()); }
+
+}  // namespace
+
+BENCHMARK(BM_Decode_Classic111)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Copy_Classic111)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RecordsOnly_Classic111)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Decode_Classic10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Copy_Classic10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Decode_Ztv255x255)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Copy_Ztv255x255)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,46 @@
+#pragma once
+// The sprites of the map view: one per cell of the level, the cursor images, and the electron
+// animation that the frame handler advances.
+
+#include <cstdint>
+#include <string>
+
+#include "collection/collectionstate.h"
+#include "platform/pictureitem.h"
+#include "platform/spriteengine.h"
+
+// Tile codes of the special ports.
+inline bool is_special_port(int32_t code) { return code >= 13 && code <= 16; }
+
+// Electron animation speed, in frames per frame-timer tick.
+inline constexpr double kElectronSpeed = 0.144;
+
+// Creates one TtmpSprite per cell of level.tiles under root, row by row from row 0, each row from
+// column 0: at (col * 16, row * 16), z 0, visible, picture = picture_of_code(code), width and height =
+// the picture's pattern size. The electron picture "pomj" loops with frame count = its pattern count,
+// speed 0.144 and frame Random(count); every other picture: not looped, count 0, speed 0, frame 0.
+// Does not clear root and does not move it. Returns the number of cells holding 13..16.
+// Throws EImageNotFound when a picture is missing; the sprites made until then stay (and no sprite
+// without a picture is left behind).
+int32_t make_cell_sprites(TSprite& root, const record_level& level, const TPictureCollection& pictures);
+
+// Gives sprite the picture of tile code and sets its animation afresh (also for the same tile):
+// "pomj" loops with count = pattern count, speed 0.144, frame Random(count); any other picture does
+// not loop, count = pattern count, speed 0, frame 0. Position, size, z and visibility stay.
+// Throws EImageNotFound (sprite untouched) when the picture is missing.
+void set_sprite_tile(TImageSprite& sprite, const TPictureCollection& pictures, int32_t code);
+// The same with an item already looked up (painting looks its one picture up once); electron: the
+// item was asked for as "pomj".
+void set_sprite_picture(TImageSprite& sprite, const TPictureCollectionItem& item, bool electron);
+
+// A cursor image: a TtmpSprite added to root after everything there, invisible, at (0, 0), picture
+// = the item named name (case-insensitive), width and height = its pattern size, z 100 (101 for
+// "zalivka"). name == "pomj" exactly: looped, count = pattern count, speed 0.144, frame
+// Random(count); otherwise not looped, count = pattern count, speed 0, frame 0. The pointer change
+// of the view is the caller's. Throws EImageNotFound before creating anything.
+TtmpSprite* make_cursor_sprite(TSprite& root, const TPictureCollection& pictures, const std::string& name);
+
+// One animation step of the frame handler: for each direct child of root from index 0 (the count
+// taken once) that is a TtmpSprite and looped, hidden ones too: pos += speed; then if
+// count < pos + 1, pos -= count (a wrap, not a modulo).
+void animate_sprites(TSprite& root);

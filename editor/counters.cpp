@@ -1,0 +1,24 @@
+#include "editor/counters.h"
+
+InfotronElectronCount count_infotrons_electrons(const record_level& level) {
+    InfotronElectronCount n;
+    for (const std::vector<int32_t>& row : level.tiles) {
+        for (int32_t code : row) {
+            n.infotrons += code == kInfotron;
+            n.electrons += code == kElectron;
+        }
+    }
+    return n;
+}
+
+void recount_infotrons_electrons(record_level& level) {
+    InfotronElectronCount n = count_infotrons_electrons(level);
+    level.infotrons = n.infotrons;
+    level.electrons = n.electrons;
+}
+
+std::string counters_text(int32_t infotrons, int32_t electrons) {
+    return std::to_string(infotrons) + "/" + std::to_string(electrons);
+}
+
+std::string counters_text(const record_level& level) { return counters_text(level.infotrons, level.electrons); }

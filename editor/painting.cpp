@@ -1,0 +1,190 @@
+#include "editor/painting.h"
+
+#include <exception>
+#include <optional>
+
+#include "collection/recordaddress.h"
+#include "editor/cellsprites.h"
+#include "editor/counters.h"
+#include "editor/tiletable.h"
+
+namespace {
+
+int32_t grid_rows(const record_level& lv) { return int32_t(lv.tiles.size()); }
+int32_t grid_cols(const record_level& lv) { return lv.tiles.empty() ? 0 : int32_t(lv.tiles[0].size()); }
+
+// The grid cell, or nullptr when the cell is not in it.
+int32_t* tile_at(record_level& lv, CellPos c) {
+    if (c.row < 0 || size_t(c.row) >= lv.tiles.size()) return nullptr;
+    std::vector<int32_t>& row = lv.tiles[size_t(c.row)];
+    if (c.col < 0 || size_t(c.col) >= row.size()) return nullptr;
+    return &row[size_t(c.col)];
+}
+
+std::string cell_text(CellPos c) { return "(" + std::to_string(c.row) + ", " + std::to_string(c.col) + ")"; }
+
+}  // namespace
+
+bool level_is_current(const CollectionState& coll, int32_t index) {
+    if (!coll.collection_loaded || index < 0 || size_t(index) >= coll.levels.size()) return false;
+    if (index >= coll.level_count()) return false;
+    const record_level& lv = coll.levels[size_t(index)];
+    return !lv.tiles.empty() && !lv.tiles[0].empty();
+}
+
+int32_t group_cells(CellPos centre, int32_t rows, int32_t cols, std::array<CellPos, 8>& out) {
+    static constexpr int32_t kOrder[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}};
+    int32_t n = 0;
+    for (const auto& d : kOrder) {
+        CellPos c{centre.row + d[0], centre.col + d[1]};
+        if (cell_inside(c, rows, cols)) out[size_t(n++)] = c;
+    }
+    return n;
+}
+
+bool flood_cells(const std::vector<std::vector<int32_t>>& tiles, CellPos start, int32_t target,
+                 int32_t curobject, const std::function<bool(CellPos)>& write) {
+    if (target == curobject) return true;
+    // One frame per cell being filled from, remembering which neighbour it tries next, so the
+    // cells are written in exactly the order of the recursive fill.
+    struct Frame {
+        int32_t row;
+        int32_t col;
+        int32_t next;  // 0 up, 1 right, 2 down, 3 left, 4 done
+    };
+    static constexpr int32_t kDr[4] = {-1, 0, 1, 0};
+    static constexpr int32_t kDc[4] = {0, 1, 0, -1};
+    const int64_t rows = int64_t(tiles.size());
+    std::vector<Frame> stack;
+    stack.push_back({start.row, start.col, 0});
+    while (!stack.empty()) {
+        Frame& f = stack.back();
+        if (f.next == 4) {
+            stack.pop_back();
+            continue;
+        }
+        const int32_t d = f.next++;
+        const int64_t nr = int64_t(f.row) + kDr[d];
+        const int64_t nc = int64_t(f.col) + kDc[d];
+        if (nr < 0 || nr >= rows) continue;
+        const std::vector<int32_t>& row = tiles[size_t(nr)];
+        if (nc < 0 || nc >= int64_t(row.size())) continue;
+        const int32_t t = row[size_t(nc)];
+        if (t != target || t == curobject) continue;
+        const CellPos n{int32_t(nr), int32_t(nc)};
+        if (!write(n)) return false;
+        stack.push_back({n.row, n.col, 0});  // f is not used past this point
+    }
+    return true;
+}
+
+Painter::Painter(CollectionState& coll, int32_t level_index, TSprite& root, const TPictureCollection& pictures,
+                 int32_t curobject, Tool tool)
+    : coll_(coll), index_(level_index), root_(root), pictures_(pictures), curobject_(curobject), tool_(tool) {}
+
+TSprite* Painter::findsprite(int32_t row, int32_t col) const {
+    return root_.FindFirstAt(double(col) * kCellSize, double(row) * kCellSize);
+}
+
+const TPictureCollectionItem* Painter::picture(PaintResult& r) {
+    if (!picture_) {
+        std::string name = picture_of_code(curobject_);
+        picture_ = pictures_.FindOrNull(name);
+        electron_ = name == kElectronPicture;
+        if (!picture_) {
+            r.error = "Image '" + name + "' not found";
+            return nullptr;
+        }
+    }
+    return picture_;
+}
+
+bool Painter::setcellobject(CellPos cell, TSprite* sprite, int32_t oldtile, PaintResult& r) {
+    auto* image = dynamic_cast<TImageSprite*>(sprite);
+    if (!image) {
+        r.error = "no cell sprite at " + cell_text(cell);
+        return false;
+    }
+    int32_t* tile = tile_at(coll_.levels[size_t(index_)], cell);
+    if (!tile) {
+        r.error = "cell " + cell_text(cell) + " outside the level";
+        return false;
+    }
+    uint8_t& byte = bytes_->tile(cell.row, cell.col);  // throws before anything is written
+    const TPictureCollectionItem* item = picture(r);
+    if (!item) return false;
+
+    *tile = curobject_;
+    byte = uint8_t(uint32_t(curobject_) & 0xFFu);
+    set_sprite_picture(*image, *item, electron_);
+    if (changes_counters(oldtile, curobject_)) recount_ = true;
+    ++r.cells_written;
+    return true;
+}
+
+PaintResult Painter::paint_pixel(int32_t x, int32_t y) {
+    PaintResult r;
+    recount_ = false;
+    if (!level_is_current(coll_, index_) || curobject_ < 0) return r;
+    record_level& lv = coll_.levels[size_t(index_)];
+    try {
+        r.step = 2;
+        const int32_t rows = grid_rows(lv);
+        const int32_t cols = grid_cols(lv);
+        const CellPos cell = cell_at(x, y, root_.X(), root_.Y());
+        if (!cell_inside(cell, rows, cols)) return r;
+        r.step = 3;
+        r.cell = cell;
+        r.step = 4;
+        TSprite* sprite = findsprite(cell.row, cell.col);
+        if (!sprite) return r;
+        const int32_t* start = tile_at(lv, cell);
+        if (!start) return r;
+        const int32_t oldtile = *start;
+        coll_.collection_modified = true;
+        r.painted = true;
+        r.step = 5;
+        bytes_.emplace(coll_, index_ + 1);
+
+        bool ok = setcellobject(cell, sprite, oldtile, r);
+        if (ok && tool_ == Tool::Group) {
+            std::array<CellPos, 8> around{};
+            const int32_t n = group_cells(cell, rows, cols, around);
+            for (int32_t i = 0; ok && i < n; ++i) {
+                const CellPos c = around[size_t(i)];
+                TSprite* s = findsprite(c.row, c.col);
+                const int32_t* t = tile_at(lv, c);
+                if (!s || !t) {
+                    r.error = "no cell sprite at " + cell_text(c);
+                    ok = false;
+                    break;
+                }
+                ok = setcellobject(c, s, *t, r);
+            }
+        } else if (ok && tool_ == Tool::Flood) {
+            ok = flood_cells(lv.tiles, cell, oldtile, curobject_, [&](CellPos c) {
+                TSprite* s = findsprite(c.row, c.col);
+                if (!s) {
+                    r.error = "no cell sprite at " + cell_text(c);
+                    return false;
+                }
+                return setcellobject(c, s, oldtile, r);
+            });
+        }
+        if (ok) r.step = 6;
+        else r.failed = true;
+    } catch (const std::exception& e) {
+        r.failed = true;
+        r.error = e.what();
+    }
+    if (recount_) {
+        recount_infotrons_electrons(lv);
+        r.counters_changed = true;
+    }
+    bytes_.reset();
+    return r;
+}
+
+PaintResult Painter::paint_koor(int32_t col, int32_t row) {
+    return paint_pixel(koor_pixel(col, root_.X()), koor_pixel(row, root_.Y()));
+}

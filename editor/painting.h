@@ -1,0 +1,96 @@
+#pragma once
+// Painting the current tile into cells of the current level with the tool that is down. Every cell
+// write changes three places together: the record's grid, the tile's byte in the collection image,
+// and the cell sprite's picture.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "collection/collectionstate.h"
+#include "collection/recordaddress.h"
+#include "editor/geometry.h"
+#include "editor/tool.h"
+#include "platform/pictureitem.h"
+#include "platform/spriteengine.h"
+
+// Whether levels[index] is there to be edited: a collection is loaded, the index names a level whose
+// record lies whole in the image, and its grid has at least one cell.
+bool level_is_current(const CollectionState& coll, int32_t index);
+
+// The Group brush's cells around centre that lie in a rows x cols grid, in the order they are
+// written: up-left, up, up-right, right, down-right, down, down-left, left. Returns how many (3 at a
+// corner, 5 on an edge, 8 inside); out[0 .. n-1] holds them.
+int32_t group_cells(CellPos centre, int32_t rows, int32_t cols, std::array<CellPos, 8>& out);
+
+// The flood from start, whose own cell has already been written: for each neighbour of a cell in the
+// order up, right, down, left, a neighbour inside the grid that holds target and not curobject is
+// written through write(cell) and the fill goes on from it before the next neighbour is looked at
+// (depth first). Same cells, same order as that recursion, on an explicit stack, so the largest level
+// cannot exhaust the call stack. write must leave the cell holding curobject, or return false to stop
+// the fill. Returns false when write stopped it. target == curobject writes nothing.
+bool flood_cells(const std::vector<std::vector<int32_t>>& tiles, CellPos start, int32_t target,
+                 int32_t curobject, const std::function<bool(CellPos)>& write);
+
+// What one paint did. The window reports failed as "Error in Updateimageobject " + step.
+struct PaintResult {
+    // Steps: 1 the first tests, 2 the inside test, 3 row and col, 4 the search for the start cell's
+    // sprite, 5 the writes, 6 done.
+    int32_t step = 1;
+    bool painted = false;           // the start cell's sprite was found and collection_modified set
+    bool failed = false;            // a write could not be made; the writes before it stay
+    bool counters_changed = false;  // infotrons/electrons were recounted: show counters_text(level)
+    int32_t cells_written = 0;
+    CellPos cell;                   // the start cell (valid from step 3)
+    std::string error;              // what failed, when failed
+};
+
+// One paint context: the current level, the sprite view, the tile pictures, the tile and the tool.
+// Cheap to make; make one per paint (the tile may change between paints).
+class Painter {
+public:
+    Painter(CollectionState& coll, int32_t level_index, TSprite& root, const TPictureCollection& pictures,
+            int32_t curobject, Tool tool);
+
+    // The paint at view pixel (x, y) with the root's position as the view offset. The caller tests
+    // that a cursor image exists; this tests the rest:
+    //   1. no current level (level_is_current) or curobject < 0: nothing, not failed;
+    //   2. pixel outside the grid: nothing;
+    //   3. the cell = cell_at(x, y, vx, vy);
+    //   4. findsprite finds no sprite for it: nothing, collection_modified untouched;
+    //   5. collection_modified := true (also when the cell already holds curobject), write the cell,
+    //      then by tool: Group writes group_cells (each with its own former tile, whether or not it
+    //      already holds curobject); Flood runs flood_cells from it with the cell's former tile as
+    //      target; Single and the rectangle tools write the one cell;
+    //   6. done.
+    // A brush or fill cell without its sprite stops the paint as failed at step 5; that cell and the
+    // ones after it are not written. When any write replaced a 4 or 24 by another tile, or put one
+    // in, the counters are recounted once after the last write (failed or not): counters_changed.
+    PaintResult paint_pixel(int32_t x, int32_t y);
+    // updateimageobject_KOOR: paint_pixel(koor_pixel(col, vx), koor_pixel(row, vy)).
+    PaintResult paint_koor(int32_t col, int32_t row);
+
+    // findsprite: the first child of root, in add order, standing exactly at (col * 16, row * 16);
+    // nullptr when none does.
+    TSprite* findsprite(int32_t row, int32_t col) const;
+
+private:
+    // setcellobject: checks every part of the write (sprite, image byte, picture) before it changes
+    // anything, so a failing cell is left as it was. Returns false with error set on failure.
+    bool setcellobject(CellPos cell, TSprite* sprite, int32_t oldtile, PaintResult& r);
+    const TPictureCollectionItem* picture(PaintResult& r);
+
+    CollectionState& coll_;
+    int32_t index_;
+    TSprite& root_;
+    const TPictureCollection& pictures_;
+    int32_t curobject_;
+    Tool tool_;
+    const TPictureCollectionItem* picture_ = nullptr;  // of curobject, looked up at the first write
+    bool electron_ = false;                            // curobject's picture is "pomj"
+    bool recount_ = false;
+    std::optional<LevelBytes> bytes_;                  // the level's bytes while a paint runs
+};

@@ -1,0 +1,70 @@
+#include "editor/properties.h"
+
+#include <array>
+
+#include "collection/recordaddress.h"
+#include "collection/textutil.h"
+#include "editor/painting.h"
+
+namespace {
+
+inline constexpr int32_t kTitleOffset = 6;
+inline constexpr int32_t kTitleLength = 23;
+inline constexpr int32_t kGravityOffset = 4;
+inline constexpr int32_t kFreezeZonksOffset = 29;
+inline constexpr int32_t kNeededOffset = 30;
+
+bool writable(const CollectionState& coll, int32_t index) { return coll.level_loaded && level_is_current(coll, index); }
+
+}  // namespace
+
+bool write_title(CollectionState& coll, int32_t index, const std::string& text, std::string& trimmed) {
+    if (!writable(coll, index)) return false;
+    trimmed = trim_codes(text);
+    const std::string padded = padright(trimmed, 30, " ").substr(0, kTitleLength);
+    LevelBytes bytes(coll, index + 1);
+    std::array<uint8_t*, kTitleLength> at{};
+    for (int32_t i = 0; i < kTitleLength; ++i) at[size_t(i)] = &bytes.info(kTitleOffset + i);
+    coll.levels[size_t(index)].title = trimmed;
+    for (int32_t i = 0; i < kTitleLength; ++i) *at[size_t(i)] = uint8_t(padded[size_t(i)]);
+    coll.collection_modified = true;
+    return true;
+}
+
+bool write_gravity(CollectionState& coll, int32_t index, bool gravity_ticked, bool freeze_ticked) {
+    if (!writable(coll, index)) return false;
+    coll.collection_modified = true;
+    record_level& lv = coll.levels[size_t(index)];
+    lv.gravity = gravity_ticked;
+    lv.freezezonks = freeze_ticked;
+    LevelBytes(coll, index + 1).info(kGravityOffset) = uint8_t(iif(gravity_ticked, 1, 0));
+    return true;
+}
+
+bool write_freezezonks(CollectionState& coll, int32_t index, bool ticked) {
+    if (!writable(coll, index)) return false;
+    coll.collection_modified = true;
+    coll.levels[size_t(index)].freezezonks = ticked;
+    LevelBytes(coll, index + 1).info(kFreezeZonksOffset) = uint8_t(iif(ticked, 2, 0));
+    return true;
+}
+
+bool write_infotronsneeded(CollectionState& coll, int32_t index, const std::string& text, int32_t& n) {
+    if (!writable(coll, index)) return false;
+    n = trimstrtoint(text);
+    coll.levels[size_t(index)].infotronsneeded = n;
+    LevelBytes(coll, index + 1).info(kNeededOffset) = uint8_t(uint32_t(n) & 0xFFu);
+    coll.collection_modified = true;
+    return true;
+}
+
+bool write_all_box(CollectionState& coll, int32_t index, bool ticked) {
+    if (!writable(coll, index)) return false;
+    if (ticked) {
+        record_level& lv = coll.levels[size_t(index)];
+        lv.infotronsneeded = 0;
+        LevelBytes(coll, index + 1).info(kNeededOffset) = uint8_t(uint32_t(lv.infotronsneeded) & 0xFFu);
+    }
+    coll.collection_modified = true;
+    return true;
+}

@@ -1,0 +1,200 @@
+#include "forms/forms.h"
+
+#include <QHash>
+#include <QPixmap>
+#include <array>
+#include <cstdint>
+
+#include "editor/tiletable.h"
+#include "platform/dxdraw.h"
+
+// The resources live in a static library: nothing would pull them in without an explicit call.
+static void init_form_resources() {
+    static const bool done = [] {
+        Q_INIT_RESOURCE(forms);
+        return true;
+    }();
+    (void)done;
+}
+
+namespace {
+
+// Colour values 0x00BBGGRR.
+constexpr uint32_t clBlack = 0x000000;
+constexpr uint32_t clWhite = 0xFFFFFF;
+constexpr uint32_t clRed = 0x0000FF;
+constexpr uint32_t clBlue = 0xFF0000;
+constexpr uint32_t clFuchsia = 0xFF00FF;
+constexpr uint32_t clChipOrange = 1938679;  // RGB(247, 148, 29)
+
+struct PictureSpec {
+    const char* name;
+    int patternWidth;  // 0 x 0: the whole picture is one pattern
+    int patternHeight;
+    bool transparent;
+    uint32_t key;
+};
+
+// Tile pictures in code order, then the fallback and the three tool pictures.
+constexpr std::array<PictureSpec, 45> kPictures = {{
+    {"pom0", 16, 16, false, 0},
+    {"pom4", 16, 16, true, clBlack},
+    {"pom5", 16, 16, false, 0},
+    {"mer", 16, 16, true, clBlack},
+    {"pom6", 16, 16, true, clBlack},
+    {"pom7", 16, 16, true, clRed},
+    {"POM1", 16, 16, true, clBlue},
+    {"pom3", 16, 16, true, clRed},
+    {"pome", 16, 16, true, clWhite},
+    {"pomg", 16, 16, true, clWhite},
+    {"pom_A", 16, 16, true, clBlack},
+    {"pomk", 16, 16, true, clWhite},
+    {"pom_B", 16, 16, true, clWhite},
+    {"pomgS", 16, 16, true, clWhite},
+    {"pom_AS", 16, 16, true, clWhite},
+    {"pom_CS", 16, 16, true, clWhite},
+    {"pom_BS", 16, 16, true, clWhite},
+    {"poma", 16, 16, true, clBlue},
+    {"pomz", 16, 16, true, clWhite},
+    {"poml", 16, 16, false, 0},
+    {"pomy", 16, 16, true, clWhite},
+    {"pomx", 16, 16, true, clWhite},
+    {"pomu", 16, 16, true, clWhite},
+    {"pom_D", 16, 16, true, clWhite},
+    {"pomj", 16, 16, true, clBlack},
+    {"pom8", 16, 16, false, 0},
+    {"pomc", 16, 16, true, clRed},
+    {"pomb", 16, 16, true, clChipOrange},
+    {"pomt", 0, 0, false, 0},
+    {"pomf", 16, 16, false, 0},
+    {"pomi", 16, 16, false, 0},
+    {"pomm", 16, 16, false, 0},
+    {"pomh", 16, 16, false, 0},
+    {"pomd", 0, 0, false, 0},
+    {"pomq", 0, 0, false, 0},
+    {"pomv", 0, 0, false, 0},
+    {"pomw", 0, 0, false, 0},
+    {"pomp", 0, 0, false, 0},
+    {"pomr", 16, 16, true, clRed},
+    {"poms", 16, 16, true, clRed},
+    {"pom_R", 0, 0, false, 0},
+    {"unkown", 16, 16, false, 0},
+    {"zalivka", 0, 0, true, clFuchsia},
+    {"Rectangle", 0, 0, true, clFuchsia},
+    {"RectangleFill", 0, 0, true, clFuchsia},
+}};
+
+// Glyphs of their own for the buttons that choose no tile.
+struct ToolGlyph {
+    const char* button;
+    const char* file;
+};
+constexpr std::array<ToolGlyph, 8> kToolGlyphs = {{
+    {"ToolButton51", "tool_single"},
+    {"ToolButton49", "tool_flood"},
+    {"ToolButton50", "tool_group"},
+    {"ToolButton53", "tool_select"},
+    {"ToolButton54", "tool_rectanglefill"},
+    {"ToolButton55", "tool_rectangle"},
+    {"ToolButton1", "tool_copylevel"},
+    {"ToolButton33", "tool_pastelevel"},
+}};
+
+constexpr int kTile = 16;
+constexpr QRgb kButtonFace = 0xFFD4D0C8;  // RGB(212, 208, 200)
+
+const PictureSpec* spec_of(const QString& name) {
+    for (const PictureSpec& p : kPictures)
+        if (name.compare(QLatin1String(p.name), Qt::CaseInsensitive) == 0) return &p;
+    return nullptr;
+}
+
+QRgb rgb_of_key(uint32_t key) {
+    return qRgb(int(key & 0xFF), int((key >> 8) & 0xFF), int((key >> 16) & 0xFF));
+}
+
+QImage load_resource(const QString& file) {
+    init_form_resources();
+    static QHash<QString, QImage> cache;
+    auto it = cache.constFind(file);
+    if (it != cache.constEnd()) return *it;
+    QImage img(QStringLiteral(":/pictures/") + file + QStringLiteral(".xpm"));
+    if (!img.isNull())
+        img = img.convertToFormat(img.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    cache.insert(file, img);
+    return img;
+}
+
+// The first 16 x 16 frame of a tile's picture with its key pixels in the given colour.
+QImage tile_frame(int code, QRgb background) {
+    if (code < 0 || code > 40) return QImage();
+    const PictureSpec* spec = spec_of(QString::fromStdString(picture_of_code(code)));
+    if (!spec) return QImage();
+    QImage source = load_resource(QLatin1String(spec->name));
+    if (source.width() < kTile || source.height() < kTile) return QImage();
+    QImage frame = source.copy(0, 0, kTile, kTile);
+    if (spec->transparent) {
+        const QRgb key = rgb_of_key(spec->key);
+        for (int y = 0; y < kTile; ++y) {
+            auto* line = reinterpret_cast<QRgb*>(frame.scanLine(y));
+            for (int x = 0; x < kTile; ++x)
+                if ((line[x] & 0xFFFFFF) == (key & 0xFFFFFF)) line[x] = background;
+        }
+    }
+    return frame;
+}
+
+const PaletteButtonInfo* palette_button(const QString& name) {
+    for (const PaletteButtonInfo& b : kPaletteButtons)
+        if (name == QLatin1String(b.name)) return &b;
+    return nullptr;
+}
+
+}  // namespace
+
+void LoadImageList50(TDXImageList& list) {
+    for (const PictureSpec& p : kPictures)
+        list.Add(p.name, load_resource(QLatin1String(p.name)), p.patternWidth, p.patternHeight,
+                 p.transparent, p.key);
+}
+
+QImage PictureSource(const QString& name) {
+    const PictureSpec* spec = spec_of(name);
+    return spec ? load_resource(QLatin1String(spec->name)) : QImage();
+}
+
+QStringList ImageList50Names() {
+    QStringList names;
+    for (const PictureSpec& p : kPictures) names << QLatin1String(p.name);
+    return names;
+}
+
+QStringList GlyphButtonNames() {
+    QStringList names;
+    for (const PaletteButtonInfo& b : kPaletteButtons) names << QLatin1String(b.name);
+    for (const ToolGlyph& t : kToolGlyphs) names << QLatin1String(t.button);
+    return names;
+}
+
+// A palette glyph shows its tile as the map shows it: key pixels on the view's black.
+QImage GlyphImage(const QString& buttonName) {
+    if (const PaletteButtonInfo* b = palette_button(buttonName))
+        return tile_frame(b->code, qRgb(0, 0, 0));
+    for (const ToolGlyph& t : kToolGlyphs)
+        if (buttonName == QLatin1String(t.button))
+            return load_resource(QLatin1String(t.file)).convertToFormat(QImage::Format_ARGB32);
+    return QImage();
+}
+
+QIcon Glyph(const QString& buttonName) {
+    QImage img = GlyphImage(buttonName);
+    return img.isNull() ? QIcon() : QIcon(QPixmap::fromImage(img));
+}
+
+QImage StatisticsPicture(int code) {
+    return tile_frame(code, kButtonFace);
+}
+
+QRgb StatisticsBackground() {
+    return kButtonFace;
+}

@@ -1,0 +1,218 @@
+#include "platform/spriteengine.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <unordered_map>
+
+// What a parent keeps about its children besides the two lists: where each one stands (for
+// FindFirstAt), and the sprites placed in the draw order since the list was last sorted.
+struct TSprite::Index {
+    // A position as the exact bit patterns of its two doubles; -0.0 counts as 0.0, as == does.
+    struct Key {
+        uint64_t x, y;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const {
+            // Cell positions are multiples of 16.0, whose low mantissa bits are all zero: mix well.
+            uint64_t h = k.x * 0x9E3779B97F4A7C15ull ^ std::rotl(k.y, 29);
+            h ^= h >> 31;
+            h *= 0xBF58476D1CE4E5B9ull;
+            h ^= h >> 29;
+            return size_t(h);
+        }
+    };
+    // The siblings at one position form a list linked through at_prev_/at_next_, in add order.
+    struct Slot {
+        TSprite* head = nullptr;
+        TSprite* tail = nullptr;
+    };
+
+    static uint64_t bits(double v) { return v == 0 ? 0 : std::bit_cast<uint64_t>(v); }
+    static Key key_of(double x, double y) { return Key{bits(x), bits(y)}; }
+
+    std::unordered_map<Key, Slot, KeyHash> at;
+    // Placed since the last sort, in placement order. Building a level places tens of thousands of
+    // sprites at z 0, each before all the others: sorting once when the list is next read is far
+    // cheaper than inserting each at the front.
+    std::vector<TSprite*> pending;
+    uint64_t next_seq = 1;
+    uint64_t next_place = 1;
+    uint64_t sorted_place = 0;  // every sprite placed up to here is in draw_list_
+
+    void link(Slot& slot, TSprite* s) {
+        if (!slot.head) {
+            s->at_prev_ = s->at_next_ = nullptr;
+            slot.head = slot.tail = s;
+            return;
+        }
+        if (s->seq_ > slot.tail->seq_) {  // the usual case: the newest sprite there
+            s->at_prev_ = slot.tail;
+            s->at_next_ = nullptr;
+            slot.tail->at_next_ = s;
+            slot.tail = s;
+            return;
+        }
+        TSprite* after = slot.head;
+        while (after->seq_ < s->seq_) after = after->at_next_;
+        s->at_next_ = after;
+        s->at_prev_ = after->at_prev_;
+        if (after->at_prev_) after->at_prev_->at_next_ = s; else slot.head = s;
+        after->at_prev_ = s;
+    }
+
+    void unlink(const Key& key, TSprite* s) {
+        auto it = at.find(key);
+        if (it == at.end()) return;
+        Slot& slot = it->second;
+        if (s->at_prev_) s->at_prev_->at_next_ = s->at_next_; else slot.head = s->at_next_;
+        if (s->at_next_) s->at_next_->at_prev_ = s->at_prev_; else slot.tail = s->at_prev_;
+        s->at_prev_ = s->at_next_ = nullptr;
+        if (!slot.head) at.erase(it);
+    }
+};
+
+namespace {
+
+// Draw order: z ascending; among equal z the one placed last comes first.
+bool draws_before(const TSprite* a, const TSprite* b, uint64_t pa, uint64_t pb) {
+    return a->Z() < b->Z() || (a->Z() == b->Z() && pa > pb);
+}
+
+// Removes one pointer, looking from the back: the sprites removed one at a time (cursor images)
+// are nearly always among the last ones.
+bool erase_from_back(std::vector<TSprite*>& v, const TSprite* s) {
+    for (size_t i = v.size(); i-- > 0;) {
+        if (v[i] == s) {
+            v.erase(v.begin() + std::ptrdiff_t(i));
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+TSprite::TSprite(TSprite* parent) : parent_(parent) {
+    if (parent_) parent_->add_child(this);
+}
+
+TSprite::~TSprite() {
+    Clear();
+    if (parent_) parent_->remove_child(this);
+}
+
+void TSprite::add_child(TSprite* s) {
+    if (!index_) index_ = std::make_unique<Index>();
+    Index& ix = *index_;
+    s->seq_ = ix.next_seq++;
+    children_.push_back(s);
+    try {
+        ix.link(ix.at[Index::key_of(s->x_, s->y_)], s);
+    } catch (...) {
+        children_.pop_back();
+        throw;
+    }
+    try {
+        place_in_draw_list(s);
+    } catch (...) {
+        ix.unlink(Index::key_of(s->x_, s->y_), s);
+        children_.pop_back();
+        throw;
+    }
+}
+
+void TSprite::remove_child(TSprite* s) {
+    erase_from_back(children_, s);
+    if (index_) {
+        Index& ix = *index_;
+        if (s->place_ > ix.sorted_place) erase_from_back(ix.pending, s);
+        else erase_from_back(draw_list_, s);
+        ix.unlink(Index::key_of(s->x_, s->y_), s);
+    }
+    s->parent_ = nullptr;
+}
+
+void TSprite::place_in_draw_list(TSprite* s) {
+    Index& ix = *index_;
+    ix.pending.push_back(s);
+    s->place_ = ix.next_place++;
+}
+
+void TSprite::flush_draw_list() const {
+    if (!index_ || index_->pending.empty()) return;
+    Index& ix = *index_;
+    auto before = [](const TSprite* a, const TSprite* b) { return draws_before(a, b, a->place_, b->place_); };
+    std::sort(ix.pending.begin(), ix.pending.end(), before);
+    size_t sorted = draw_list_.size();
+    draw_list_.insert(draw_list_.end(), ix.pending.begin(), ix.pending.end());
+    std::inplace_merge(draw_list_.begin(), draw_list_.begin() + std::ptrdiff_t(sorted), draw_list_.end(), before);
+    ix.pending.clear();
+    ix.sorted_place = ix.next_place - 1;
+}
+
+const std::vector<TSprite*>& TSprite::DrawList() const {
+    flush_draw_list();
+    return draw_list_;
+}
+
+void TSprite::moved(TSprite* s, double oldx, double oldy) {
+    Index& ix = *index_;
+    Index::Key from = Index::key_of(oldx, oldy);
+    Index::Key to = Index::key_of(s->x_, s->y_);
+    if (from == to) return;
+    Index::Slot& slot = ix.at[to];  // may allocate: before anything is unlinked
+    ix.unlink(from, s);
+    ix.link(slot, s);
+}
+
+void TSprite::SetX(double x) {
+    double old = x_;
+    x_ = x;
+    if (parent_) parent_->moved(this, old, y_);
+}
+
+void TSprite::SetY(double y) {
+    double old = y_;
+    y_ = y;
+    if (parent_) parent_->moved(this, x_, old);
+}
+
+void TSprite::SetPos(double x, double y) {
+    double ox = x_, oy = y_;
+    x_ = x;
+    y_ = y;
+    if (parent_) parent_->moved(this, ox, oy);
+}
+
+void TSprite::SetZ(int32_t z) {
+    if (z == z_) return;  // only a new z moves the sprite in the draw order
+    if (!parent_) {
+        z_ = z;
+        return;
+    }
+    Index& ix = *parent_->index_;
+    if (place_ > ix.sorted_place) erase_from_back(ix.pending, this);
+    else erase_from_back(parent_->draw_list_, this);
+    z_ = z;
+    parent_->place_in_draw_list(this);
+}
+
+void TSprite::Clear() {
+    // Every child goes: drop the bookkeeping at once instead of unlinking each one.
+    std::vector<TSprite*> kids;
+    kids.swap(children_);
+    draw_list_.clear();
+    index_.reset();
+    for (TSprite* c : kids) {
+        c->parent_ = nullptr;
+        delete c;
+    }
+}
+
+TSprite* TSprite::FindFirstAt(double x, double y) const {
+    if (!index_ || std::isnan(x) || std::isnan(y)) return nullptr;
+    auto it = index_->at.find(Index::key_of(x, y));
+    return it == index_->at.end() ? nullptr : it->second.head;
+}

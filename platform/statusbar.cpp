@@ -1,0 +1,21 @@
+#include "platform/statusbar.h"
+
+TfcStatusBar::TfcStatusBar(const std::vector<int>& widths, QWidget* parent) : QStatusBar(parent) {
+    setSizeGripEnabled(true);
+    int n = 0;
+    for (int w : widths) {
+        auto* label = new QLabel(this);
+        label->setObjectName(QStringLiteral("Panel%1").arg(n++));
+        label->setFixedWidth(w);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        // Panels show paths and numbers; a path may look like markup.
+        label->setTextFormat(Qt::PlainText);
+        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        addWidget(label);
+        panels_.push_back(label);
+    }
+}
+
+void TfcStatusBar::SetPanelText(int i, const QString& text) { panels_.at(size_t(i))->setText(text); }
+
+QString TfcStatusBar::PanelText(int i) const { return panels_.at(size_t(i))->text(); }

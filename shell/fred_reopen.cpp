@@ -1,0 +1,164 @@
+// The reopen list: recently used collections in the settings store, mirrored in File/Reopen.
+
+#include <QFileInfo>
+#include <QMenu>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "collection/textutil.h"
+#include "platform/registry.h"
+#include "shell/reopen.h"
+#include "shell/tfred.h"
+
+namespace {
+
+const char* const kReopenKey = "\\Software\\Vosko\\quarvedt\\reopen";
+
+// The number of a value name: the ten characters after "file". 64 bits, so the next
+// number after the largest 32-bit one still has a name of its own.
+int64_t entry_number(const std::string& name) {
+    if (name.size() < 4) return 0;
+    return trimstrtoint(name.substr(4, 10));
+}
+
+bool same_name(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        unsigned char x = static_cast<unsigned char>(a[i]);
+        unsigned char y = static_cast<unsigned char>(b[i]);
+        if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+bool listed(const std::vector<std::string>& names, const std::string& name) {
+    for (const std::string& n : names)
+        if (same_name(n, name)) return true;
+    return false;
+}
+
+// A menu caption shows "&" only when doubled.
+QString menu_caption(const QString& path) {
+    QString caption = path;
+    caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    return caption;
+}
+
+}  // namespace
+
+void addreopenfile(const QString& path) {
+    if (path.isEmpty()) return;
+    const std::string wanted = path.toStdString();
+
+    TRegistry reg;
+    if (!reg.OpenKey(kReopenKey, true)) return;
+    const std::vector<std::string> names = reg.GetValueNames();
+
+    int64_t highest = -1;
+    int64_t lowest = 1000000000;
+    std::string duplicate;
+    bool has_duplicate = false;
+    for (const std::string& name : names) {
+        const int64_t n = entry_number(name);
+        if (n > highest) highest = n;
+        if (n < lowest) lowest = n;
+        std::string text;
+        try {
+            text = reg.ReadString(name);
+        } catch (const ERegistryException&) {
+            continue;  // not a path: it can name no duplicate
+        }
+        // File names are case sensitive here: "a.dat" and "A.dat" are two collections.
+        if (text == wanted) {
+            duplicate = name;
+            has_duplicate = true;
+        }
+    }
+
+    // A number that does not read back as one (beyond 32 bits) could give a name already in
+    // use; writing over it would lose that entry.
+    int64_t next = highest + 1;
+    while (listed(names, "file" + std::to_string(next))) ++next;
+
+    try {
+        reg.WriteString("file" + std::to_string(next), wanted);
+        if (has_duplicate) reg.DeleteValue(duplicate);
+        if (names.size() > 24) reg.DeleteValue("file" + std::to_string(lowest));
+    } catch (...) {
+        // the list is a convenience: a failed write loses nothing the user made
+    }
+}
+
+void deletereopenfile(const QString& path) {
+    const std::string wanted = path.toStdString();
+    TRegistry reg;
+    if (!reg.OpenKey(kReopenKey, true)) return;
+    std::string found;
+    bool has_found = false;
+    for (const std::string& name : reg.GetValueNames()) {
+        try {
+            if (reg.ReadString(name) == wanted) {
+                found = name;
+                has_found = true;
+            }
+        } catch (const ERegistryException&) {
+            // not a path: it names nothing to delete
+        }
+    }
+    if (has_found) reg.DeleteValue(found);
+}
+
+void Tfred::recreatemenureopen() {
+    try {
+        for (size_t i = reopen_items.size(); i-- > 0;) {
+            mymenuitem* item = reopen_items[i];
+            reopen_items[i] = nullptr;
+            delete item;  // also takes it out of the submenu
+        }
+        reopen_items.clear();
+
+        TRegistry reg;
+        std::vector<std::string> names;
+        if (reg.OpenKey(kReopenKey, true)) names = reg.GetValueNames();
+        reopen_items.assign(names.size(), nullptr);
+
+        try {
+            // Values are listed oldest first; the submenu shows the newest first.
+            for (size_t i = names.size(); i-- > 0;) {
+                const QString path = QString::fromStdString(reg.ReadString(names[i]));
+                auto* item = new mymenuitem(Reopen);
+                reopen_items[i] = item;
+                item->setText(menu_caption(path));
+                item->setToolTip(path);
+                item->setStatusTip(path);
+                item->filepath = path;
+                QObject::connect(item, &QAction::triggered, this, [this, item] { reopenfile(item); });
+                Reopen->addAction(item);
+            }
+        } catch (...) {
+            // Keep the entries already made; only they stand in the submenu.
+            std::erase(reopen_items, nullptr);
+            throw;
+        }
+    } catch (...) {
+        ErrorReport(QStringLiteral("Error in Recreatemenuopen"));
+    }
+}
+
+void Tfred::reopenfile(mymenuitem* sender) {
+    // Close rebuilds the submenu and frees the entry, so take the path first.
+    const QString path = sender->filepath;
+    if (QFileInfo(path).isFile()) {
+        if (!n5Click()) return;  // unsaved edits could not be saved: keep them open
+        dialogcol.FileName = path;
+        dialogcol.Title = QStringLiteral("Open");
+        openfilelevels();
+    } else {
+        dialogcol.FileName.clear();
+        deletereopenfile(path);
+        Notice(QStringLiteral("File not found \"") + path + QStringLiteral("\""));
+    }
+}

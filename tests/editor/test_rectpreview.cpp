@@ -1,0 +1,206 @@
+// The rectangle tools' live preview: what each step paints and gives back, and in which order.
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "collection/collectionstate.h"
+#include "editor/cellsprites.h"
+#include "editor/editorstate.h"
+#include "editor/painting.h"
+#include "editor/rectpreview.h"
+#include "editor/tiletable.h"
+#include "platform/random.h"
+#include "tests/support/fixtures.h"
+
+namespace {
+
+TPictureCollection tile_pictures() {
+    TPictureCollection p;
+    std::set<std::string> added;
+    for (int code = 0; code <= 40; ++code) {
+        TPictureCollectionItem it;
+        it.Name = picture_of_code(code);
+        it.Width = it.Name == "pomj" ? 80 : 16;
+        it.Height = it.Name == "pomj" ? 96 : 16;
+        it.PatternWidth = it.PatternHeight = 16;
+        if (added.insert(it.Name).second) p.Add(it);
+    }
+    TPictureCollectionItem unknown;
+    unknown.Name = "unkown";
+    unknown.Width = unknown.Height = 15;
+    unknown.PatternWidth = unknown.PatternHeight = 16;
+    p.Add(unknown);
+    return p;
+}
+
+struct Write {
+    int32_t row, col, tile;
+    bool operator==(const Write&) const = default;
+};
+
+class RectTest : public ::testing::Test {
+protected:
+    CollectionState coll;
+    EditorState ed;
+    TSpriteEngine root;
+    TPictureCollection pics = tile_pictures();
+    std::vector<std::vector<int32_t>> original;
+    std::vector<Write> writes;
+    Tool tool = Tool::RectangleFill;
+
+    void SetUp() override {
+        load_into(coll, make_classic_image(1), format_korbalux);  // the fixture's varied tiles
+        root.SetPos(16, 16);
+        make_cell_sprites(root, coll.levels[0], pics);
+        original = coll.levels[0].tiles;
+        ed.curobject = 1;
+    }
+    int32_t grid(int r, int c) { return coll.levels[0].tiles[size_t(r)][size_t(c)]; }
+    void set_grid(int r, int c, int32_t code) {
+        Painter(coll, 0, root, pics, code, Tool::Single).paint_koor(c, r);
+        original[size_t(r)][size_t(c)] = code;
+    }
+    // The press as the window does it: the anchor cell takes the tile at once.
+    void press(CellPos anchor) {
+        rect_press(ed, anchor);
+        Painter(coll, 0, root, pics, ed.curobject, tool).paint_koor(anchor.col, anchor.row);
+    }
+    RectStepResult move(CellPos cell) {
+        writes.clear();
+        int32_t step = 0;
+        return rect_step(ed, coll.levels[0], cell, tool,
+                         [&](int32_t r, int32_t c) {
+                             writes.push_back({r, c, ed.curobject});
+                             Painter(coll, 0, root, pics, ed.curobject, tool).paint_koor(c, r);
+                         },
+                         step);
+    }
+    // After a step the shape holds the tile and every other cell its tile from before the drag.
+    void expect_level_is(CellPos anchor, CellPos cell, int32_t tile) {
+        RectBox b = rect_box(anchor, cell);
+        for (int r = 0; r < 24; ++r)
+            for (int c = 0; c < 60; ++c) {
+                bool in = tool == Tool::RectangleFill ? b.contains({r, c}) : b.on_border({r, c});
+                ASSERT_EQ(grid(r, c), in ? tile : original[size_t(r)][size_t(c)]) << r << "," << c;
+            }
+    }
+    std::vector<Write> restores_of(const std::vector<CellPos>& cells) {
+        std::vector<Write> w;
+        for (CellPos c : cells) w.push_back({c.row, c.col, original[size_t(c.row)][size_t(c.col)]});
+        return w;
+    }
+};
+
+TEST(RectCells, MarkKeepsTheFirstSavedTile) {
+    RectCellList l;
+    mark_rectcell(l, 2, 3, 7);
+    l.items[0].active = false;
+    mark_rectcell(l, 2, 3, 9);
+    mark_rectcell(l, 3, 2, 5);
+    ASSERT_EQ(l.items.size(), 2u);
+    EXPECT_EQ(l.items[0].saved, 7);
+    EXPECT_TRUE(l.items[0].active);
+    EXPECT_EQ(l.find(3, 2), &l.items[1]);
+    EXPECT_EQ(l.find(2, 2), nullptr);
+    l.clear();
+    EXPECT_EQ(l.find(2, 3), nullptr);
+}
+
+TEST_F(RectTest, FillThenShrinkGivesCellsBackInTheOrderTheyWerePainted) {
+    for (int r = 2; r <= 4; ++r)
+        for (int c = 3; c <= 5; ++c) set_grid(r, c, 2);
+    set_grid(3, 4, 1);  // already holds the tile: not painted, not recorded
+    press({2, 3});
+    RectStepResult s = move({4, 5});
+    EXPECT_TRUE(s.ran);
+    EXPECT_EQ(writes, (std::vector<Write>{{2, 4, 1}, {2, 5, 1}, {3, 3, 1}, {3, 5, 1}, {4, 3, 1}, {4, 4, 1}, {4, 5, 1}}));
+    expect_level_is({2, 3}, {4, 5}, 1);
+
+    s = move({3, 3});
+    EXPECT_EQ(s.painted, 0);
+    EXPECT_EQ(writes, restores_of({{2, 4}, {2, 5}, {3, 5}, {4, 3}, {4, 4}, {4, 5}}));
+    EXPECT_EQ(grid(3, 4), 1);  // never recorded, so never given back
+    original[3][4] = 1;
+    expect_level_is({2, 3}, {3, 3}, 1);
+    EXPECT_EQ(ed.curobject, 1);
+
+    s = move({3, 3});  // the same box again writes nothing
+    EXPECT_TRUE(writes.empty());
+}
+
+TEST_F(RectTest, BorderGrowsAndGivesBackTheOldEdges) {
+    tool = Tool::Rectangle;
+    for (int r = 0; r < 24; ++r)
+        for (int c = 0; c < 60; ++c)
+            if (original[size_t(r)][size_t(c)] == 1) set_grid(r, c, 2);
+    press({2, 3});
+    move({6, 9});
+    expect_level_is({2, 3}, {6, 9}, 1);
+    EXPECT_EQ(ed.rect_cells.items.size(), size_t(2 * 7 + 2 * 5 - 4 - 1));
+
+    RectStepResult s = move({8, 12});
+    std::vector<Write> restores(writes.end() - s.restored, writes.end());
+    EXPECT_EQ(restores, restores_of({{3, 9}, {4, 9}, {5, 9}, {6, 4}, {6, 5}, {6, 6}, {6, 7}, {6, 8}, {6, 9}}));
+    expect_level_is({2, 3}, {8, 12}, 1);
+}
+
+TEST_F(RectTest, AnchorOutsideTheLevelPaintsNothing) {
+    for (CellPos anchor : {CellPos{-1, 3}, CellPos{2, -1}, CellPos{24, 0}, CellPos{0, 60}}) {
+        rect_press(ed, anchor);
+        std::vector<std::vector<int32_t>> before = coll.levels[0].tiles;
+        RectStepResult s = move({5, 5});
+        EXPECT_FALSE(s.ran);
+        EXPECT_TRUE(writes.empty());
+        EXPECT_EQ(coll.levels[0].tiles, before);
+    }
+}
+
+TEST_F(RectTest, StepNumbersFollowTheTool) {
+    press({1, 1});
+    int32_t step = 0;
+    std::vector<int32_t> seen;
+    auto paint = [&](int32_t, int32_t) { seen.push_back(step); };
+    rect_step(ed, coll.levels[0], {2, 2}, Tool::RectangleFill, paint, step);
+    for (int32_t s : seen) EXPECT_EQ(s, 7003);
+    EXPECT_EQ(step, 7004);
+    seen.clear();
+    rect_step(ed, coll.levels[0], {3, 3}, Tool::Rectangle, paint, step);
+    for (int32_t s : seen) EXPECT_EQ(s, 7002);
+}
+
+TEST_F(RectTest, CurobjectComesBackWhenARestoringPaintThrows) {
+    press({1, 1});
+    move({3, 3});
+    int32_t step = 0;
+    EXPECT_THROW(rect_step(ed, coll.levels[0], {1, 1}, tool, [](int32_t, int32_t) { throw std::runtime_error("x"); }, step),
+                 std::runtime_error);
+    EXPECT_EQ(ed.curobject, 1);
+}
+
+TEST_F(RectTest, AnyDragEndsWithTheLastShapeOverTheFormerTiles) {
+    LcgRandom rng;
+    for (Tool t : {Tool::RectangleFill, Tool::Rectangle}) {
+        tool = t;
+        for (int drag = 0; drag < 20; ++drag) {
+            ed.curobject = rng.Random(41);
+            original = coll.levels[0].tiles;
+            CellPos anchor{rng.Random(24), rng.Random(60)};
+            press(anchor);
+            CellPos cell = anchor;
+            for (int m = 0; m < 15; ++m) {
+                cell = {rng.Random(24), rng.Random(60)};
+                move(cell);
+            }
+            expect_level_is(anchor, cell, ed.curobject);
+            // No cell was written twice by one step's painting.
+            std::set<std::pair<int, int>> seen;
+            for (const Write& w : writes) EXPECT_TRUE(seen.insert({w.row, w.col}).second);
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,182 @@
+// The reopen list in the settings store: numbering, duplicates, the 25-value cap, odd names.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/registry.h"
+#include "shell/reopen.h"
+#include "tests/support/fixtures.h"
+
+namespace {
+
+const char* const kKey = "\\Software\\Vosko\\quarvedt\\reopen";
+
+using Values = std::vector<std::pair<std::string, std::string>>;
+
+class ReopenList : public ::testing::Test {
+protected:
+    void SetUp() override { setenv("XDG_CONFIG_HOME", home_.path().c_str(), 1); }
+
+    // Every value of the key as (name, text), in listed order; "#n" for an integer.
+    static Values values() {
+        TRegistry reg;
+        EXPECT_TRUE(reg.OpenKey(kKey, true));
+        Values out;
+        for (const std::string& name : reg.GetValueNames()) {
+            try {
+                out.emplace_back(name, reg.ReadString(name));
+            } catch (const ERegistryException&) {
+                out.emplace_back(name, "#" + std::to_string(reg.ReadInteger(name)));
+            }
+        }
+        return out;
+    }
+    static void put(const std::string& name, const std::string& text) {
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey(kKey, true));
+        reg.WriteString(name, text);
+    }
+    static void put_int(const std::string& name, int32_t v) {
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey(kKey, true));
+        reg.WriteInteger(name, v);
+    }
+    // file<first> .. file<first + count - 1> naming /c/<n>.dat
+    static void fill(int first, int count) {
+        for (int n = first; n < first + count; ++n)
+            put("file" + std::to_string(n), "/c/" + std::to_string(n) + ".dat");
+    }
+    static bool has(const Values& v, const std::string& name) {
+        for (const auto& [n, t] : v)
+            if (n == name) return true;
+        return false;
+    }
+
+    TempDir home_;
+};
+
+TEST_F(ReopenList, FirstValueIsFile0AndTheNextPathFile1) {
+    addreopenfile("/levels/a.dat");
+    EXPECT_EQ(values(), (Values{{"file0", "/levels/a.dat"}}));
+    addreopenfile("/levels/b.dat");
+    EXPECT_EQ(values(), (Values{{"file0", "/levels/a.dat"}, {"file1", "/levels/b.dat"}}));
+}
+
+TEST_F(ReopenList, EmptyPathLeavesTheKeyAlone) {
+    addreopenfile("");
+    EXPECT_TRUE(values().empty());
+    put("file3", "/x.dat");
+    addreopenfile("");
+    EXPECT_EQ(values(), (Values{{"file3", "/x.dat"}}));
+}
+
+TEST_F(ReopenList, ListedPathMovesToTheTop) {
+    addreopenfile("/a.dat");
+    addreopenfile("/b.dat");
+    addreopenfile("/a.dat");
+    EXPECT_EQ(values(), (Values{{"file1", "/b.dat"}, {"file2", "/a.dat"}}));
+}
+
+// File names differ by letter case on this system: both collections stay listed.
+TEST_F(ReopenList, PathsCompareWithLetterCase) {
+    fill(0, 8);  // file0..file7
+    put("file3", "/Levels/Set.DAT");
+    addreopenfile("/levels/set.dat");
+    const Values v = values();
+    ASSERT_EQ(v.size(), 9u);
+    EXPECT_EQ(v[3], (std::pair<std::string, std::string>{"file3", "/Levels/Set.DAT"}));
+    EXPECT_EQ(v.back(), (std::pair<std::string, std::string>{"file8", "/levels/set.dat"}));
+
+    addreopenfile("/Levels/Set.DAT");  // the exact text: moves to the top
+    const Values w = values();
+    EXPECT_EQ(w.size(), 9u);
+    EXPECT_FALSE(has(w, "file3"));
+    EXPECT_EQ(w.back(), (std::pair<std::string, std::string>{"file9", "/Levels/Set.DAT"}));
+}
+
+struct CapCase {
+    const char* what;
+    std::string path;
+    size_t left;
+    bool file0_left;
+};
+
+class ReopenCap : public ReopenList, public ::testing::WithParamInterface<CapCase> {};
+
+TEST_P(ReopenCap, TwentyFiveValuesAtMost) {
+    fill(0, 25);
+    addreopenfile(QString::fromStdString(GetParam().path));
+    const Values v = values();
+    EXPECT_EQ(v.size(), GetParam().left) << GetParam().what;
+    EXPECT_EQ(has(v, "file0"), GetParam().file0_left) << GetParam().what;
+    EXPECT_EQ(v.back(), (std::pair<std::string, std::string>{"file25", GetParam().path}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReopenCap,
+    ::testing::Values(CapCase{"a new path drops the lowest", "/new.dat", 25, false},
+                      CapCase{"a listed path, not the lowest", "/c/7.dat", 24, false},
+                      CapCase{"the lowest path itself", "/c/0.dat", 25, false}));
+
+TEST_F(ReopenList, TwentyFourValuesKeepTheLowest) {
+    fill(0, 24);
+    addreopenfile("/new.dat");
+    const Values v = values();
+    EXPECT_EQ(v.size(), 25u);
+    EXPECT_TRUE(has(v, "file0"));
+}
+
+TEST_F(ReopenList, OddNamesCountAsNumberZero) {
+    put("file", "/plain.dat");
+    put("fileabc", "/letters.dat");
+    addreopenfile("/next.dat");
+    EXPECT_EQ(values().back(), (std::pair<std::string, std::string>{"file1", "/next.dat"}));
+}
+
+TEST_F(ReopenList, OddNameMakesTheLowestZero) {
+    put("fileabc", "/letters.dat");
+    fill(5, 24);  // 25 names, the lowest counted 0: the cap looks for file0, which is absent
+    addreopenfile("/new.dat");
+    const Values v = values();
+    EXPECT_EQ(v.size(), 26u);
+    EXPECT_TRUE(has(v, "fileabc"));
+    EXPECT_TRUE(has(v, "file5"));
+    EXPECT_EQ(v.back().first, "file29");
+}
+
+TEST_F(ReopenList, NumberPast32BitsGetsAName) {
+    put("file2147483647", "/top.dat");
+    addreopenfile("/next.dat");
+    EXPECT_EQ(values().back(), (std::pair<std::string, std::string>{"file2147483648", "/next.dat"}));
+    // That name no longer reads as a number; the next addition must not overwrite it.
+    addreopenfile("/third.dat");
+    EXPECT_EQ(values(), (Values{{"file2147483647", "/top.dat"},
+                                {"file2147483648", "/next.dat"},
+                                {"file2147483649", "/third.dat"}}));
+}
+
+TEST_F(ReopenList, ValueOfAnotherTypeIsPassedOver) {
+    put("file0", "/a.dat");
+    put_int("file1", 42);
+    EXPECT_NO_THROW(addreopenfile("/b.dat"));
+    EXPECT_EQ(values(), (Values{{"file0", "/a.dat"}, {"file1", "#42"}, {"file2", "/b.dat"}}));
+    EXPECT_NO_THROW(deletereopenfile("/a.dat"));
+    EXPECT_EQ(values(), (Values{{"file1", "#42"}, {"file2", "/b.dat"}}));
+}
+
+TEST_F(ReopenList, DeleteTakesTheLastMatchOnly) {
+    put("file0", "/same.dat");
+    put("file1", "/other.dat");
+    put("file2", "/same.dat");
+    put("file3", "/SAME.dat");
+    deletereopenfile("/same.dat");
+    EXPECT_EQ(values(), (Values{{"file0", "/same.dat"}, {"file1", "/other.dat"}, {"file3", "/SAME.dat"}}));
+    deletereopenfile("/absent.dat");
+    EXPECT_EQ(values().size(), 3u);
+}
+
+}  // namespace

@@ -1,0 +1,161 @@
+// The about box: the system and memory texts, its controls, its links and how it closes.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFrame>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest/QTest>
+#include <cstdlib>
+#include <memory>
+
+#include "platform/application.h"
+#include "platform/dialogs.h"
+#include "shell/aboutb.h"
+
+namespace {
+
+struct OsCase {
+    OsVersionInfo info;
+    const char* text;
+};
+
+class OsVersionText : public ::testing::TestWithParam<OsCase> {};
+
+TEST_P(OsVersionText, ThreeFormats) { EXPECT_EQ(FormatOsVersion(GetParam().info), QString::fromUtf8(GetParam().text)); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OsVersionText,
+    ::testing::Values(
+        OsCase{{2, 5, 1, 2600, "Service Pack 2", ""}, "Windows NT 5.1 (Build 2600: Service Pack 2)"},
+        OsCase{{2, 6, 1, 7601, "", ""}, "Windows NT 6.1 (Build 7601)"},
+        // the 95 family: the high half of the build number holds the version, only the low half shows
+        OsCase{{1, 4, 10, (0x040Au << 16) | 2222u, "", ""}, "Windows 95 4.10 (Build 2222)"},
+        OsCase{{1, 4, 0, (0x0400u << 16) | 950u, " C", ""}, "Windows 95 4.0 (Build 950:  C)"},
+        OsCase{{0, 3, 11, 300, "ignored", ""}, "Windows 3.11"},
+        // the running system names itself
+        OsCase{{2, 6, 1, 0, "-18-amd64", "Linux"}, "Linux 6.1 (Build 0: -18-amd64)"},
+        OsCase{{2, 6, 12, 7, "", "Linux"}, "Linux 6.12 (Build 7)"},
+        OsCase{{0, 23, 4, 0, "", "FreeBSD"}, "FreeBSD 23.4"}));
+
+TEST(PhysMemText, GroupedKilobytesInSixtyFourBits) {
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    EXPECT_EQ(FormatPhysMem(268435456ull, us), QStringLiteral("262,144 KB"));
+    // above 4 GiB, where a 32-bit total wraps round
+    EXPECT_EQ(FormatPhysMem(8ull << 30, us), QStringLiteral("8,388,608 KB"));
+    EXPECT_EQ(FormatPhysMem((5ull << 30) + 1023, us), QStringLiteral("5,242,880 KB"));  // remainder dropped
+    EXPECT_EQ(FormatPhysMem(1ull << 40, us), QStringLiteral("1,073,741,824 KB"));
+    EXPECT_EQ(FormatPhysMem(512ull * 1024, us), QStringLiteral("512 KB"));
+    EXPECT_EQ(FormatPhysMem(1023, us), QStringLiteral(" KB"));  // "#,###" shows no digit for zero
+    // the locale's own separator; the C locale still groups
+    EXPECT_EQ(FormatPhysMem(268435456ull, QLocale(QLocale::German, QLocale::Germany)),
+              QStringLiteral("262.144 KB"));
+    EXPECT_EQ(FormatPhysMem(268435456ull, QLocale::c()), QStringLiteral("262,144 KB"));
+}
+
+class AboutBox : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto d = std::make_unique<ScriptedDialogs>();
+        dialogs_ = d.get();
+        Dialogs::Install(std::move(d));
+        Application()->Title = QStringLiteral("Quarvel levels Editor");
+    }
+    void TearDown() override { Dialogs::Install(std::make_unique<ScriptedDialogs>()); }
+
+    ScriptedDialogs* dialogs_ = nullptr;
+};
+
+TEST_F(AboutBox, ControlsAndCaptions) {
+    Taboutbox box;
+    box.show();
+    EXPECT_EQ(box.windowTitle(), QStringLiteral("About"));
+    EXPECT_EQ(box.size(), QSize(384, 212));
+    EXPECT_EQ(box.minimumSize(), box.maximumSize());
+    EXPECT_EQ(box.Label2->text(), QStringLiteral("Nordak\u2122"));
+    EXPECT_EQ(box.Label2->geometry(), QRect(120, 0, 254, 32));
+    EXPECT_EQ(box.Label1->text(), QStringLiteral("Quarvel levels Editor"));
+    EXPECT_EQ(box.Label1->pos(), QPoint(120, 40));
+    EXPECT_EQ(box.Label8->pos(), QPoint(120, 59));
+    EXPECT_FALSE(box.Label8->text().isEmpty());
+    EXPECT_TRUE(box.BuildLabel->text().startsWith(QStringLiteral("Build ")));
+    EXPECT_EQ(box.BuildLabel->geometry(), QRect(120, 82, 257, 13));
+    EXPECT_EQ(box.Bevel2->geometry(), QRect(4, 112, 373, 33));
+    EXPECT_EQ(box.Label5->text(), QStringLiteral("Programming: "));
+    EXPECT_EQ(box.Label5->pos(), QPoint(8, 118));
+    EXPECT_EQ(box.Label6->pos(), QPoint(82, 117));
+    EXPECT_EQ(box.Label7->pos(), QPoint(218, 117));
+    EXPECT_TRUE(box.Label6->font().bold());
+    EXPECT_EQ(box.Label6->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(box.OS->text(), FormatOsVersion(QueryOsVersion()));
+    EXPECT_EQ(box.OS->pos(), QPoint(15, 146));
+    EXPECT_EQ(box.Label3->text(), QStringLiteral("Windows available memory:"));
+    EXPECT_EQ(box.Label3->pos(), QPoint(15, 165));
+    EXPECT_EQ(box.PhysMem->text(), FormatPhysMem(TotalPhysicalMemory()));
+    EXPECT_EQ(box.PhysMem->geometry().right() + 1, 376);
+    EXPECT_EQ(box.PhysMem->y(), 165);
+    EXPECT_EQ(box.OKButton->text(), QStringLiteral("OK"));
+    EXPECT_EQ(box.OKButton->geometry(), QRect(309, 186, 69, 22));
+    EXPECT_TRUE(box.OKButton->isDefault());
+    EXPECT_EQ(box.Label4->text(), QStringLiteral("Nordak\u2122 on the Web"));
+    EXPECT_EQ(box.Label4->geometry(), QRect(0, 192, 384, 20));
+    EXPECT_TRUE(box.Label4->font().underline());
+    // No label takes markup: a path or version text shows as written.
+    for (QLabel* l : box.findChildren<QLabel*>()) EXPECT_EQ(l->textFormat(), Qt::PlainText) << l->objectName().toStdString();
+    box.hide();
+}
+
+TEST_F(AboutBox, LinksOpenTheirAddressesOnly) {
+    Taboutbox box;
+    box.show();
+    QTest::mouseClick(box.Label6, Qt::LeftButton);
+    QTest::mouseClick(box.Label7, Qt::LeftButton);
+    QTest::mouseClick(box.Label4, Qt::LeftButton);
+    QTest::mouseClick(box.Label5, Qt::LeftButton);  // not a link
+    ASSERT_EQ(dialogs_->records.size(), 3u);
+    for (const auto& r : dialogs_->records) EXPECT_EQ(r.kind, ScriptedDialogs::Record::Url);
+    EXPECT_EQ(dialogs_->records[0].text, QString::fromLatin1(Taboutbox::kMakerMail));
+    EXPECT_EQ(dialogs_->records[1].text, QString::fromLatin1(Taboutbox::kSecondMail));
+    EXPECT_EQ(dialogs_->records[2].text, QString::fromLatin1(Taboutbox::kWebPage));
+    EXPECT_TRUE(dialogs_->records[0].text.startsWith(QStringLiteral("mailto:")));
+    EXPECT_TRUE(dialogs_->records[1].text.startsWith(QStringLiteral("mailto:")));
+    EXPECT_TRUE(dialogs_->records[2].text.startsWith(QStringLiteral("https://")));
+    for (const auto& r : dialogs_->records) EXPECT_TRUE(r.text.contains(QStringLiteral("example.org")));
+    box.hide();
+}
+
+// Enter and Esc both press OK; each showing makes and destroys a box of its own.
+TEST_F(AboutBox, EnterAndEscCloseThroughOk) {
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        bool seen = false;
+        int result = -1;
+        QTimer::singleShot(0, [&] {
+            auto* box = dynamic_cast<Taboutbox*>(QApplication::activeModalWidget());
+            seen = box != nullptr;
+            if (!box) return;
+            QObject::connect(box, &QDialog::finished, [&](int r) { result = r; });
+            QTest::keyClick(box, key);
+        });
+        ShowAboutBox();
+        EXPECT_TRUE(seen) << key;
+        EXPECT_EQ(result, QDialog::Accepted) << key;
+        QApplication::processEvents();
+        for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_EQ(dynamic_cast<Taboutbox*>(w), nullptr);
+    }
+}
+
+// A picture of the box for the documentation, written when QUARVEL_SHOTS names a folder.
+TEST_F(AboutBox, Screenshot) {
+    Taboutbox box;
+    box.show();
+    const QPixmap shot = box.grab();
+    EXPECT_EQ(shot.size(), QSize(384, 212));
+    if (const char* dir = std::getenv("QUARVEL_SHOTS")) {
+        EXPECT_TRUE(shot.save(QDir(QString::fromLocal8Bit(dir)).filePath("aboutbox.png")));
+    }
+    box.hide();
+}
+
+}  // namespace

@@ -1,0 +1,176 @@
+// File/Reopen on the real window: the submenu built from the store, and choosing an entry.
+
+#include <QFile>
+#include <QMenu>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/registry.h"
+#include "shell/reopen.h"
+#include "tests/support/window_fixture.h"
+
+namespace {
+
+const char* const kKey = "\\Software\\Vosko\\quarvedt\\reopen";
+
+class ReopenMenu : public WindowTest {
+protected:
+    static void put(const std::string& name, const std::string& text) {
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey(kKey, true));
+        reg.WriteString(name, text);
+    }
+    static void put_int(const std::string& name, int32_t v) {
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey(kKey, true));
+        reg.WriteInteger(name, v);
+    }
+    static std::vector<std::string> listed_paths() {
+        TRegistry reg;
+        EXPECT_TRUE(reg.OpenKey(kKey, true));
+        std::vector<std::string> out;
+        for (const std::string& n : reg.GetValueNames()) out.push_back(reg.ReadString(n));
+        return out;
+    }
+    QStringList captions() {
+        QStringList out;
+        for (const QAction* a : win().Reopen->actions()) out << a->text();
+        return out;
+    }
+    // The submenu entry that reopens path.
+    mymenuitem* entry(const QString& path) {
+        for (mymenuitem* m : win().reopen_items)
+            if (m && m->filepath == path) return m;
+        return nullptr;
+    }
+};
+
+TEST_F(ReopenMenu, NewestFirstWithFullPaths) {
+    put("file0", "/levels/old.dat");
+    put("file1", "/levels/mid.dat");
+    put("file2", "/levels/R&D.dat");
+    Tfred& w = restart();
+    EXPECT_EQ(captions(), QStringList({"/levels/R&&D.dat", "/levels/mid.dat", "/levels/old.dat"}));
+    ASSERT_EQ(w.reopen_items.size(), 3u);
+    // Element i still matches the i-th listed value.
+    EXPECT_EQ(w.reopen_items[0]->filepath, "/levels/old.dat");
+    EXPECT_EQ(w.reopen_items[2]->filepath, "/levels/R&D.dat");
+    EXPECT_EQ(w.reopen_items[2]->toolTip(), "/levels/R&D.dat");
+    EXPECT_EQ(w.reopen_items[2]->statusTip(), "/levels/R&D.dat");
+    EXPECT_TRUE(w.ReopenItem->isEnabled());
+
+    // A rebuild replaces the entries instead of adding to them.
+    w.recreatemenureopen();
+    w.recreatemenureopen();
+    EXPECT_EQ(w.Reopen->actions().size(), 3);
+    EXPECT_EQ(w.reopen_items.size(), 3u);
+}
+
+TEST_F(ReopenMenu, OneEntryLeavesReopenDisabled) {
+    put("file0", "/levels/only.dat");
+    Tfred& w = restart();
+    EXPECT_EQ(captions(), QStringList({"/levels/only.dat"}));
+    EXPECT_FALSE(w.ReopenItem->isEnabled());
+    put("file1", "/levels/two.dat");
+    w.recreatemenureopen();
+    EXPECT_TRUE(w.ReopenItem->isEnabled());
+}
+
+TEST_F(ReopenMenu, ValueOfAnotherTypeStopsTheRebuildWithItsMessage) {
+    put("file0", "/levels/a.dat");
+    put_int("file1", 7);
+    put("file2", "/levels/c.dat");
+    Tfred& w = restart();
+    EXPECT_TRUE(messages().contains("Error in Recreatemenuopen"));
+    // Entries made before the failure stay.
+    EXPECT_EQ(captions(), QStringList({"/levels/c.dat"}));
+    ASSERT_EQ(w.reopen_items.size(), 1u);
+    EXPECT_EQ(w.reopen_items[0]->filepath, "/levels/c.dat");
+
+    // Such a value never keeps a good file from entering the list or from being closed.
+    const QString good = put_file("good.dat", make_classic_image(3));
+    open(good);
+    EXPECT_TRUE(w.coll.collection_loaded);
+    {
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey(kKey, true));
+        EXPECT_EQ(reg.ReadString("file3"), good.toStdString());
+    }
+    EXPECT_TRUE(w.n5Click());
+    EXPECT_FALSE(w.coll.collection_loaded);
+}
+
+TEST_F(ReopenMenu, MissingFileKeepsTheCollectionAndDropsTheValue) {
+    const QString good = put_file("good.dat", make_classic_image(3));
+    open(good);
+    Tfred& w = win();
+    ASSERT_TRUE(w.coll.collection_loaded);
+    const QString gone = QString::fromStdString(files.file("gone.dat"));
+    put("file7", gone.toStdString());
+    w.recreatemenureopen();
+    dialogs().records.clear();
+
+    mymenuitem* item = entry(gone);
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    EXPECT_EQ(messages(), QStringList({"File not found \"" + gone + "\""}));
+    EXPECT_TRUE(w.dialogcol.FileName.isEmpty());
+    EXPECT_TRUE(w.coll.collection_loaded);  // not closed
+    EXPECT_TRUE(w.DXTimer->Enabled());      // a notice turns it on again
+    for (const std::string& p : listed_paths()) EXPECT_NE(p, gone.toStdString());
+    // The entry stays until the next rebuild; choosing it again only shows the notice.
+    ASSERT_EQ(entry(gone), item);
+    item->trigger();
+    EXPECT_EQ(messages().size(), 2);
+}
+
+TEST_F(ReopenMenu, ChosenFileOpensAfterTheSavePrompt) {
+    const QString first = put_file("first.dat", make_classic_image(3));
+    const QString second = put_file("second.dat", make_classic_image(5));
+    open(first);
+    open(second);
+    Tfred& w = win();
+    ASSERT_EQ(w.dialogcol.FileName, second);
+    w.coll.collection_modified = true;
+    dialogs().records.clear();
+    dialogs().answers.push_back(false);  // do not save
+
+    // The entry is freed by Close's rebuild while its own handler runs.
+    mymenuitem* item = entry(first);
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+
+    ASSERT_FALSE(dialogs().records.empty());
+    EXPECT_EQ(dialogs().records[0].kind, ScriptedDialogs::Record::Question);
+    EXPECT_EQ(w.dialogcol.FileName, first);
+    EXPECT_EQ(w.dialogcol.Title, "Open");
+    EXPECT_TRUE(w.coll.collection_loaded);
+    EXPECT_EQ(w.coll.levels.size(), 3u);
+    EXPECT_EQ(listed_paths().back(), first.toStdString());  // newest again
+    EXPECT_EQ(w.Reopen->actions().size(), 2);
+    EXPECT_EQ(w.Reopen->actions()[0]->text(), second);  // Close put the closed one on top,
+    // and the open of first added it after that rebuild: the menu shows it at the next one.
+    w.recreatemenureopen();
+    EXPECT_EQ(w.Reopen->actions()[0]->text(), first);
+}
+
+TEST_F(ReopenMenu, FailedSaveKeepsTheOpenCollection) {
+    const QString other = put_file("other.dat", make_classic_image(5));
+    const QString current = put_file("current.dat", make_classic_image(3));
+    open(other);
+    open(current);
+    Tfred& w = win();
+    w.coll.collection_modified = true;
+    // The current file's place is taken by a folder: the save cannot write it.
+    std::filesystem::remove(files.file("current.dat"));
+    std::filesystem::create_directory(files.file("current.dat"));
+    dialogs().answers.push_back(true);  // save
+
+    entry(other)->trigger();
+    EXPECT_EQ(w.dialogcol.FileName, current);
+    EXPECT_TRUE(w.coll.collection_modified);
+    EXPECT_EQ(w.coll.levels.size(), 3u);
+}
+
+}  // namespace

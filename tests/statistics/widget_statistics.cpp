@@ -1,0 +1,208 @@
+// The statistics window: its grid, the counts of the current level, and how it closes.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFrame>
+#include <QLabel>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest/QTest>
+#include <cstdlib>
+#include <set>
+
+#include "collection/collectionstate.h"
+#include "statistics/tfstat.h"
+
+namespace {
+
+record_level classic_level(int32_t fill = 0) {
+    record_level level;
+    level.tiles.assign(24, std::vector<int32_t>(60, fill));
+    return level;
+}
+
+class Statistics : public ::testing::Test {
+protected:
+    void SetUp() override {
+        stat_.CurrentLevel = [this]() -> const record_level* { return current_; };
+    }
+    // The counter of the cell that counts code.
+    QLabel* counter_of(int code) {
+        for (const StatCell& c : kStatCells)
+            if (c.code == code) return stat_.CurrencyEdit[static_cast<size_t>(c.counter)];
+        return nullptr;
+    }
+    int shown(int code) { return counter_of(code)->text().toInt(); }
+
+    // Runs the window modally and presses key once it is up; returns exec()'s result.
+    int exec_and_press(Qt::Key key) {
+        QTimer::singleShot(0, [key] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal) QTest::keyClick(modal, key);
+        });
+        return stat_.exec();
+    }
+
+    TFStat stat_;
+    const record_level* current_ = nullptr;
+};
+
+TEST(StatisticsCount, CodesOneToFortyOnly) {
+    record_level level = classic_level(0);
+    level.tiles[0][0] = 1;
+    level.tiles[0][1] = 40;
+    level.tiles[5][7] = 40;
+    level.tiles[23][59] = 41;
+    level.tiles[10][10] = 255;
+    level.tiles[11][11] = -3;
+    const auto counts = count_tiles(&level);
+    EXPECT_EQ(counts[0], 0);
+    EXPECT_EQ(counts[1], 1);
+    EXPECT_EQ(counts[40], 2);
+    int32_t total = 0;
+    for (int c = 1; c <= 40; ++c) total += counts[static_cast<size_t>(c)];
+    EXPECT_EQ(total, 3);
+    EXPECT_EQ(count_tiles(nullptr), (std::array<int32_t, 41>{}));
+}
+
+TEST_F(Statistics, GridFollowsTheTable) {
+    EXPECT_EQ(stat_.windowTitle(), QStringLiteral("Statistics"));
+    EXPECT_EQ(stat_.size(), QSize(496, 197));
+
+    // Every code 1..40 and every counter 1..40 exactly once.
+    std::set<int> codes, counters;
+    for (const StatCell& c : kStatCells) {
+        codes.insert(c.code);
+        counters.insert(c.counter);
+    }
+    EXPECT_EQ(codes.size(), 40u);
+    EXPECT_EQ(*codes.begin(), 1);
+    EXPECT_EQ(*codes.rbegin(), 40);
+    EXPECT_EQ(counters.size(), 40u);
+
+    const char* rows[5] = {"Panel2", "Panel12", "Panel17", "Panel28", "Panel37"};
+    for (int r = 0; r < 5; ++r) {
+        QFrame* row = stat_.findChild<QFrame*>(QString::fromLatin1(rows[r]));
+        ASSERT_NE(row, nullptr) << rows[r];
+        EXPECT_EQ(row->geometry(), QRect(0, r * 35, 496, 35));
+        for (int p = 0; p < 8; ++p) {
+            const StatCell& cell = kStatCells[static_cast<size_t>(r * 8 + p)];
+            const auto n = static_cast<size_t>(cell.counter);
+            QWidget* panel = stat_.CurrencyEdit[n]->parentWidget();
+            EXPECT_EQ(panel->parentWidget(), row);
+            EXPECT_EQ(panel->geometry(), QRect(p * 62, 0, 62, 35));
+            EXPECT_EQ(stat_.Image[n]->parentWidget(), panel);
+            EXPECT_EQ(stat_.Label[n]->parentWidget(), panel);
+            EXPECT_EQ(stat_.Image[n]->geometry(), QRect(4, 3, 16, 16));
+            EXPECT_EQ(stat_.Label[n]->pos(), QPoint(4, 20));
+            EXPECT_EQ(stat_.CurrencyEdit[n]->geometry(), QRect(26, 5, 31, 14));
+            EXPECT_EQ(stat_.Label[n]->text(), QString::fromLatin1(cell.caption));
+            EXPECT_EQ(stat_.CurrencyEdit[n]->objectName(), QStringLiteral("CurrencyEdit%1").arg(n));
+            EXPECT_EQ(stat_.Image[n]->objectName(), QStringLiteral("Image%1").arg(n));
+            EXPECT_EQ(stat_.CurrencyEdit[n]->focusPolicy(), Qt::NoFocus);
+            EXPECT_TRUE(stat_.CurrencyEdit[n]->font().bold());
+        }
+    }
+    // A few cells by name, with their trailing blanks.
+    EXPECT_EQ(stat_.findChild<QLabel*>("Label2")->text(), QStringLiteral("Merphy"));
+    EXPECT_EQ(stat_.findChild<QLabel*>("Label3")->text(), QStringLiteral("Hardware "));
+    EXPECT_EQ(stat_.findChild<QLabel*>("Label28")->text(), QStringLiteral("Invisible"));
+    EXPECT_EQ(stat_.findChild<QLabel*>("Label40")->text(), QStringLiteral("Specport "));
+
+    ASSERT_NE(stat_.SpeedButton1, nullptr);
+    EXPECT_EQ(stat_.SpeedButton1->text(), QStringLiteral("Close"));
+    EXPECT_EQ(stat_.SpeedButton1->geometry(), QRect(434, 175, 62, 22));
+    EXPECT_EQ(stat_.SpeedButton1->focusPolicy(), Qt::NoFocus);
+}
+
+TEST_F(Statistics, CountsThePaintedLevel) {
+    record_level level = classic_level(2);  // base everywhere
+    level.tiles[0][0] = 3;
+    for (int c = 0; c < 10; ++c) level.tiles[1][c] = 4;
+    level.tiles[2][0] = 0;
+    level.tiles[2][1] = 0;
+    level.tiles[3][0] = 41;  // in a file, not paintable: counted nowhere
+    level.tiles[3][1] = 99;
+    // The special ports and ports each have a counter of their own.
+    const int ports[] = {16, 15, 13, 14, 12, 10, 11, 9, 22, 21, 23};
+    for (int i = 0; i < 11; ++i)
+        for (int k = 0; k <= i; ++k) level.tiles[10 + i][k] = ports[i];
+    current_ = &level;
+
+    stat_.FormShow();
+    EXPECT_EQ(shown(3), 1);
+    EXPECT_EQ(shown(4), 10);
+    for (int i = 0; i < 11; ++i) EXPECT_EQ(shown(ports[i]), i + 1) << "code " << ports[i];
+    int32_t total = 0;
+    for (int c = 1; c <= 40; ++c) total += shown(c);
+    EXPECT_EQ(total, 1440 - 2 - 2);  // less two empty cells and two codes above 40
+    EXPECT_EQ(shown(2), 1440 - 2 - 2 - 1 - 10 - 66);
+    EXPECT_EQ(shown(7), 0);
+    EXPECT_EQ(stat_.Value(1), 0.0);  // CurrencyEdit1 counts code 7
+
+    // The same showing twice counts from zero again; an edit shows at the next one.
+    stat_.FormShow();
+    EXPECT_EQ(shown(4), 10);
+    level.tiles[1][0] = 7;
+    stat_.show();
+    EXPECT_EQ(shown(4), 9);
+    EXPECT_EQ(shown(7), 1);
+    EXPECT_EQ(stat_.Value(1), 1.0);
+    stat_.hide();
+}
+
+TEST_F(Statistics, NoLevelShowsZeros) {
+    record_level level = classic_level(1);
+    current_ = &level;
+    stat_.FormShow();
+    EXPECT_EQ(shown(1), 1440);
+    current_ = nullptr;
+    stat_.FormShow();
+    for (int c = 1; c <= 40; ++c) EXPECT_EQ(counter_of(c)->text(), QStringLiteral("0"));
+}
+
+TEST_F(Statistics, EscEnterAndCloseEndTheShowing) {
+    record_level level = classic_level(5);
+    current_ = &level;
+    for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
+        exec_and_press(key);
+        EXPECT_FALSE(stat_.isVisible()) << key;
+        EXPECT_EQ(shown(5), 1440);  // closing keeps the counts
+    }
+    QTimer::singleShot(0, [this] { QTest::mouseClick(stat_.SpeedButton1, Qt::LeftButton); });
+    stat_.exec();
+    EXPECT_FALSE(stat_.isVisible());
+}
+
+TEST_F(Statistics, OtherKeysLeaveItOpen) {
+    stat_.show();
+    QTest::keyClick(&stat_, Qt::Key_A);
+    QTest::keyClick(&stat_, Qt::Key_Space);
+    EXPECT_TRUE(stat_.isVisible());
+    stat_.hide();
+}
+
+// A picture of the window for the documentation, written when QUARVEL_SHOTS names a folder.
+TEST_F(Statistics, Screenshot) {
+    record_level level = classic_level(2);
+    for (int c = 0; c < 60; ++c) level.tiles[0][c] = 6;
+    for (int r = 1; r < 23; ++r) level.tiles[r][0] = level.tiles[r][59] = 6;
+    level.tiles[5][5] = 3;
+    level.tiles[6][6] = 7;
+    for (int c = 10; c < 30; ++c) level.tiles[8][c] = 4;
+    for (int c = 10; c < 14; ++c) level.tiles[12][c] = 24;
+    level.tiles[14][20] = 1;
+    level.tiles[15][20] = 1;
+    current_ = &level;
+    stat_.show();
+    const QPixmap shot = stat_.grab();
+    stat_.hide();
+    EXPECT_EQ(shot.size(), QSize(496, 197));
+    if (const char* dir = std::getenv("QUARVEL_SHOTS")) {
+        EXPECT_TRUE(shot.save(QDir(QString::fromLocal8Bit(dir)).filePath("statistics.png")));
+    }
+}
+
+}  // namespace

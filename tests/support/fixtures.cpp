@@ -1,0 +1,167 @@
+#include "tests/support/fixtures.h"
+
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include "collection/decoder.h"
+#include "collection/format.h"
+
+namespace fs = std::filesystem;
+
+LevelGeometry classic_geometry() { return {24, 60, 24 * 60 + 96, 0}; }
+LevelGeometry ztv_geometry(int rows, int cols) { return {rows, cols, rows * cols + 96, 20}; }
+
+uint8_t fixture_tile(int n, int row, int col) {
+    const int v = (n * 7 + row * 3 + col) % 37;
+    return uint8_t(v < 13 ? v : v + 4);
+}
+uint8_t fixture_info(int n, int k) { return uint8_t((n * 13 + k * 5 + 1) & 0xFF); }
+
+std::string fixture_title_bytes(int n) {
+    std::string t = "Level " + std::to_string(n);
+    t.resize(23, ' ');
+    return t;
+}
+
+namespace {
+
+size_t checked(const std::vector<uint8_t>& image, int64_t off) {
+    if (off < 0 || uint64_t(off) >= image.size()) throw std::out_of_range("fixture address outside the image");
+    return size_t(off);
+}
+
+void fill_level(std::vector<uint8_t>& img, const LevelGeometry& g, int n) {
+    for (int r = 0; r < g.rows; ++r)
+        for (int c = 0; c < g.cols; ++c) set_tile(img, g, n, r, c, fixture_tile(n, r, c));
+    for (int k = 0; k < g.info_length(); ++k) set_info(img, g, n, k, fixture_info(n, k));
+    set_info(img, g, n, 4, n % 2 == 1 ? 1 : 0);
+    set_title(img, g, n, fixture_title_bytes(n));
+    set_info(img, g, n, 29, n % 3 == 0 ? 2 : 0);
+    set_info(img, g, n, 30, uint8_t(n % 256));
+    set_info(img, g, n, 31, 0);
+}
+
+std::vector<uint8_t> make_image(const LevelGeometry& g, int levels, int extra_bytes, bool ztv) {
+    std::vector<uint8_t> img(size_t(levels) * size_t(g.level_size) + size_t(extra_bytes), 0x5A);
+    for (int n = 1; n <= levels; ++n) {
+        if (ztv) {
+            auto start = size_t(g.record_start(n));
+            for (int h = 0; h < g.header; ++h) img[start + size_t(h)] = uint8_t(h);
+            img[start + 8] = uint8_t(g.cols);
+            img[start + 10] = uint8_t(g.rows);
+        }
+        fill_level(img, g, n);
+    }
+    // Even a partial first record tells its geometry.
+    if (ztv && levels == 0) {
+        if (img.size() > 8) img[8] = uint8_t(g.cols);
+        if (img.size() > 10) img[10] = uint8_t(g.rows);
+    }
+    return img;
+}
+
+}  // namespace
+
+std::vector<uint8_t> make_classic_image(int levels, int extra_bytes) {
+    return make_image(classic_geometry(), levels, extra_bytes, false);
+}
+
+std::vector<uint8_t> make_ztv_image(int rows, int cols, int levels, int extra_bytes) {
+    return make_image(ztv_geometry(rows, cols), levels, extra_bytes, true);
+}
+
+void set_tile(std::vector<uint8_t>& image, const LevelGeometry& g, int n, int row, int col, uint8_t code) {
+    image[checked(image, g.tile_offset(n, row, col))] = code;
+}
+void set_info(std::vector<uint8_t>& image, const LevelGeometry& g, int n, int k, uint8_t value) {
+    image[checked(image, g.info_offset(n, k))] = value;
+}
+uint8_t get_tile(const std::vector<uint8_t>& image, const LevelGeometry& g, int n, int row, int col) {
+    return image[checked(image, g.tile_offset(n, row, col))];
+}
+uint8_t get_info(const std::vector<uint8_t>& image, const LevelGeometry& g, int n, int k) {
+    return image[checked(image, g.info_offset(n, k))];
+}
+void set_title(std::vector<uint8_t>& image, const LevelGeometry& g, int n, const std::string& title) {
+    std::string t = title;
+    t.resize(23, ' ');
+    for (int i = 0; i < 23; ++i) set_info(image, g, n, 6 + i, uint8_t(t[size_t(i)]));
+}
+
+TempDir::TempDir() {
+    const char* base = std::getenv("TMPDIR");
+    std::string tmpl = std::string(base && *base ? base : "/tmp") + "/quarvel-test-XXXXXX";
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back('\0');
+    if (!mkdtemp(buf.data())) throw std::runtime_error("mkdtemp failed");
+    path_ = buf.data();
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    // Tests make folders read-only; give them back their rights so everything can go.
+    ::chmod(path_.c_str(), 0700);
+    for (auto it = fs::recursive_directory_iterator(path_, fs::directory_options::skip_permission_denied, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (it->is_directory(ec) && !it->is_symlink(ec)) ::chmod(it->path().c_str(), 0700);
+    }
+    fs::remove_all(path_, ec);
+}
+
+std::string TempDir::file(const std::string& name) const { return path_ + "/" + name; }
+
+bool write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    out.close();
+    return bool(out);
+}
+
+std::vector<uint8_t> read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + path);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) throw std::runtime_error("cannot read " + path);
+    return bytes;
+}
+
+int run_unprivileged(const std::function<int()>& fn) {
+    if (::geteuid() != 0) return fn();
+    const pid_t pid = ::fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(255);
+        const int r = fn();
+        ::_exit(r & 0xFF);
+    }
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    const int r = WEXITSTATUS(status);
+    return r == 255 ? -1 : r;
+}
+
+std::vector<std::string> load_into(CollectionState& s, const std::vector<uint8_t>& image, uint8_t format) {
+    auto size = int32_t(image.size());
+    FormatDecision d = decide_format(format == format_ztv ? "levels.ztv" : "levels.dat", image, size);
+    s.format_file = d.format_file;
+    s.level_rows = d.level_rows;
+    s.level_cols = d.level_cols;
+    s.level_size = d.level_size;
+    s.collection_buf.assign(image.begin(), image.end());
+    s.collection_buf.push_back(0);
+    s.collection_size = size;
+    s.levels.clear();
+    std::vector<std::string> lines;
+    decode_levels(s, lines);
+    s.collection_loaded = true;
+    s.collection_modified = false;
+    return lines;
+}

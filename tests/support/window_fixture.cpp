@@ -1,0 +1,71 @@
+#include "tests/support/window_fixture.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTest>
+#include <cstdlib>
+
+#include "platform/application.h"
+#include "statistics/tfstat.h"
+
+void WindowTest::SetUp() {
+    setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
+    Tfred::SetProgramFolder(QString::fromStdString(program.path()));
+    if (TApplication* app = Application()) app->Title = QStringLiteral("Quarvel levels Editor");
+    auto scripted = std::make_unique<ScriptedDialogs>();
+    dialogs_ = scripted.get();
+    Dialogs::Install(std::move(scripted));
+    make_window();
+}
+
+void WindowTest::TearDown() {
+    FStat = nullptr;  // a child of the window
+    window_.reset();
+    if (TApplication* app = Application()) app->OnException = nullptr;
+    Dialogs::Install(nullptr);
+    Dialogs::SetParentWidget(nullptr);
+    Tfred::SetProgramFolder(QString());
+}
+
+void WindowTest::make_window() {
+    window_ = std::make_unique<Tfred>();
+    FStat = new TFStat(window_.get());
+    FStat->hide();
+}
+
+Tfred& WindowTest::restart() {
+    FStat = nullptr;
+    window_.reset();
+    make_window();
+    return *window_;
+}
+
+void WindowTest::show() {
+    window_->show();
+    QApplication::setActiveWindow(window_.get());
+    window_->activateWindow();
+    (void)QTest::qWaitForWindowActive(window_.get(), 1000);
+}
+
+bool WindowTest::close_window() { return window_->close(); }
+
+QString WindowTest::put_file(const std::string& name, const std::vector<uint8_t>& bytes) {
+    const std::string path = files.file(name);
+    EXPECT_TRUE(write_file(path, bytes)) << path;
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+void WindowTest::open(const QString& path) {
+    dialogs_->files.push_back(path);
+    window_->N2Click();
+}
+
+void WindowTest::spin(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        QTest::qWait(1);
+    }
+}

@@ -1,0 +1,48 @@
+#pragma once
+// A fresh main window for widget tests: scripted dialogs, an empty settings store and a program
+// folder of its own, both in temporary folders.
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/dialogs.h"
+#include "shell/tfred.h"
+#include "tests/support/fixtures.h"
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Destroys the window (without its shutdown) and makes a new one on the same store, as a
+    // restart does. show() runs its first showing.
+    Tfred& restart();
+    // Shows the window and makes it the active one, so the frame timer ticks.
+    void show();
+    // Shuts the window down as the close box does; false when it stayed open.
+    bool close_window();
+
+    // Writes bytes to a file in files and returns its path.
+    QString put_file(const std::string& name, const std::vector<uint8_t>& bytes);
+    // File/Open of path, through the scripted open dialog.
+    void open(const QString& path);
+    // Runs the event loop for ms milliseconds.
+    static void spin(int ms);
+
+    Tfred& win() { return *window_; }
+    ScriptedDialogs& dialogs() { return *dialogs_; }
+    QStringList messages() const { return dialogs_->messages(); }
+
+    TempDir config;   // XDG_CONFIG_HOME
+    TempDir program;  // the program's folder (New and Save of a bare name land here)
+    TempDir files;    // collections the test writes
+
+private:
+    void make_window();
+    std::unique_ptr<Tfred> window_;
+    ScriptedDialogs* dialogs_ = nullptr;
+};
