@@ -27,7 +27,7 @@ constexpr uint32_t clBlue = 0xFF0000;
 constexpr uint32_t clFuchsia = 0xFF00FF;
 constexpr uint32_t clChipOrange = 1938679;  // RGB(247, 148, 29)
 
-struct PictureSpec {
+struct PictureEntry {
     const char* name;
     int patternWidth;  // 0 x 0: the whole picture is one pattern
     int patternHeight;
@@ -36,7 +36,7 @@ struct PictureSpec {
 };
 
 // Tile pictures in code order, then the fallback and the three tool pictures.
-constexpr std::array<PictureSpec, 45> kPictures = {{
+constexpr std::array<PictureEntry, 45> kPictures = {{
     {"pom0", 16, 16, false, 0},
     {"pom4", 16, 16, true, clBlack},
     {"pom5", 16, 16, false, 0},
@@ -103,8 +103,8 @@ constexpr std::array<ToolGlyph, 8> kToolGlyphs = {{
 constexpr int kTile = 16;
 constexpr QRgb kButtonFace = 0xFFD4D0C8;  // RGB(212, 208, 200)
 
-const PictureSpec* spec_of(const QString& name) {
-    for (const PictureSpec& p : kPictures)
+const PictureEntry* entry_of(const QString& name) {
+    for (const PictureEntry& p : kPictures)
         if (name.compare(QLatin1String(p.name), Qt::CaseInsensitive) == 0) return &p;
     return nullptr;
 }
@@ -128,13 +128,13 @@ QImage load_resource(const QString& file) {
 // The first 16 x 16 frame of a tile's picture with its key pixels in the given colour.
 QImage tile_frame(int code, QRgb background) {
     if (code < 0 || code > 40) return QImage();
-    const PictureSpec* spec = spec_of(QString::fromStdString(picture_of_code(code)));
-    if (!spec) return QImage();
-    QImage source = load_resource(QLatin1String(spec->name));
+    const PictureEntry* entry = entry_of(QString::fromStdString(picture_of_code(code)));
+    if (!entry) return QImage();
+    QImage source = load_resource(QLatin1String(entry->name));
     if (source.width() < kTile || source.height() < kTile) return QImage();
     QImage frame = source.copy(0, 0, kTile, kTile);
-    if (spec->transparent) {
-        const QRgb key = rgb_of_key(spec->key);
+    if (entry->transparent) {
+        const QRgb key = rgb_of_key(entry->key);
         for (int y = 0; y < kTile; ++y) {
             auto* line = reinterpret_cast<QRgb*>(frame.scanLine(y));
             for (int x = 0; x < kTile; ++x)
@@ -153,19 +153,19 @@ const PaletteButtonInfo* palette_button(const QString& name) {
 }  // namespace
 
 void LoadImageList50(TDXImageList& list) {
-    for (const PictureSpec& p : kPictures)
+    for (const PictureEntry& p : kPictures)
         list.Add(p.name, load_resource(QLatin1String(p.name)), p.patternWidth, p.patternHeight,
                  p.transparent, p.key);
 }
 
 QImage PictureSource(const QString& name) {
-    const PictureSpec* spec = spec_of(name);
-    return spec ? load_resource(QLatin1String(spec->name)) : QImage();
+    const PictureEntry* entry = entry_of(name);
+    return entry ? load_resource(QLatin1String(entry->name)) : QImage();
 }
 
 QStringList ImageList50Names() {
     QStringList names;
-    for (const PictureSpec& p : kPictures) names << QLatin1String(p.name);
+    for (const PictureEntry& p : kPictures) names << QLatin1String(p.name);
     return names;
 }
 

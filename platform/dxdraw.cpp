@@ -146,12 +146,7 @@ void DrawSprites(QImage& target, const TSpriteEngine& root, const TDXImageList& 
     const double rx = root.X();
     const double ry = root.Y();
 
-    const std::vector<TSprite*>& list = root.DrawList();
-    const size_t n = list.size();
-    for (size_t i = 0; i < n; ++i) {
-        // The sprites are separate objects: ask for the ones ahead while this one is looked at.
-        if (i + 32 < n) __builtin_prefetch(list[i + 32]);
-        const TSprite* s = list[i];
+    for (const TSprite* s : root.DrawList()) {
         // Most sprites of a big level lie off the surface: reject them on position alone.
         // (Comparing the unrounded sum is exact: the bounds are whole numbers.)
         const double fx = rx + s->X();

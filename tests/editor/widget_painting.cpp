@@ -128,4 +128,393 @@ TEST_F(PaintTest, CursorImageAppearsAtTheFirstMoveAndFollowsThePointer) {
     EXPECT_TRUE(messages().isEmpty()) << messages().join("|").toStdString();
 }
 
+// The cursor sprites that exist now (z 100 and over), in the engine's order.
+std::vector<const TImageSprite*> cursor_sprites(Tfred& w) {
+    std::vector<const TImageSprite*> out;
+    const TSprite& root = w.SpriteEngine.Engine;
+    for (int i = 0; i < root.Count(); ++i)
+        if (root.Items(i)->Z() >= 100) out.push_back(dynamic_cast<const TImageSprite*>(root.Items(i)));
+    return out;
+}
+
+std::vector<std::string> names(const std::vector<const TImageSprite*>& sprites) {
+    std::vector<std::string> out;
+    for (const TImageSprite* s : sprites) out.push_back(s && s->Image ? s->Image->Name : "-");
+    return out;
+}
+
+TEST_F(PaintTest, ToolButtonsAndPaletteMakeTheCursorImagesOfTheToolThatIsDown) {
+    load(base_image());
+    Tfred& w = win();
+    ASSERT_EQ(w.ed.curobject, -1);
+
+    // No tile yet: Group chooses "Clear" and shows nine of its pictures.
+    click_tool(w.ToolButton50);
+    EXPECT_EQ(w.ed.curobject, 0);
+    EXPECT_TRUE(w.ToolButton6->isChecked());
+    EXPECT_EQ(names(cursor_sprites(w)), std::vector<std::string>(9, "pom0"));
+    for (const TImageSprite* s : cursor_sprites(w)) EXPECT_FALSE(s->Visible);
+
+    struct Case {
+        QAction* tool;
+        std::vector<std::string> after_palette;  // after choosing tile 1 (zonk)
+        std::vector<std::string> after_tool;     // after the tool's own button
+        int z;
+    };
+    const Case cases[] = {
+        {w.ToolButton51, {"pom4"}, {"pom4"}, 100},
+        {w.ToolButton50, std::vector<std::string>(9, "pom4"), std::vector<std::string>(9, "pom4"), 100},
+        {w.ToolButton49, {"zalivka"}, {"zalivka"}, 101},
+        {w.ToolButton54, {"pom4"}, {"RectangleFill"}, 100},
+        {w.ToolButton55, {"pom4"}, {"Rectangle"}, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tool->objectName().toStdString());
+        click_tool(c.tool);
+        EXPECT_TRUE(c.tool->isChecked());
+        choose(1);
+        EXPECT_EQ(w.ed.curobject, 1);
+        EXPECT_EQ(names(cursor_sprites(w)), c.after_palette);
+        if (c.tool != w.ToolButton54 && c.tool != w.ToolButton55) EXPECT_EQ(w.ed.curimage->Z(), c.z);
+        click_tool(c.tool);
+        EXPECT_EQ(names(cursor_sprites(w)), c.after_tool);
+        EXPECT_EQ(w.ed.curobject, 1);
+        EXPECT_EQ(view()->CursorValue(), crNone);
+    }
+    EXPECT_TRUE(messages().isEmpty()) << messages().join("|").toStdString();
+}
+
+TEST_F(PaintTest, PlainPaletteButtonChoosesItsTileButStaysUp) {
+    load(base_image());
+    Tfred& w = win();
+    choose(2);
+    QAction* base = w.PaletteButton(QStringLiteral("ToolButton7"));
+    ASSERT_NE(base, nullptr);
+    ASSERT_EQ(base->data().toInt(), 2);
+    EXPECT_TRUE(base->isChecked());
+    choose(28);
+    EXPECT_EQ(w.ed.curobject, 28);
+    EXPECT_TRUE(base->isChecked());  // the grouped button that was down stays down
+
+    // Releasing the tool puts every palette button up; the tool button stays down.
+    click_tool(w.ToolButton55);
+    w.clear_curimage();
+    w.clear_tool();
+    EXPECT_EQ(w.ed.curobject, -1);
+    for (QAction* a : w.Palette) EXPECT_FALSE(a->isChecked()) << a->objectName().toStdString();
+    EXPECT_TRUE(w.ToolButton55->isChecked());
+    EXPECT_TRUE(cursor_sprites(w).empty());
+    EXPECT_EQ(panel(2), "");
+    EXPECT_EQ(panel(3), "");
+    EXPECT_EQ(view()->CursorValue(), crDefault);
+}
+
+TEST_F(PaintTest, FloodIconSitsTwoPixelsOffAndRoundsTiesToEven) {
+    load(base_image());
+    Tfred& w = win();
+    click_tool(w.ToolButton49);
+    choose(4);
+    move(QPoint(101, 61));
+    ASSERT_NE(w.ed.curimage, nullptr);
+    EXPECT_EQ(w.ed.curimage->Width, 13);
+    EXPECT_DOUBLE_EQ(w.ed.curimage->X(), 80.5);
+    EXPECT_DOUBLE_EQ(w.ed.curimage->Y(), 40.5);
+    EXPECT_EQ(panel(3), "Cursor.x=80, y=40");
+    EXPECT_EQ(panel(2), "Cursor.i=2, j=5");
+
+    // Above and left of the cells: the cursor text follows, the cell text does not, nothing paints.
+    press(Qt::LeftButton, QPoint(10, 10));
+    move(QPoint(8, 9), Qt::LeftButton);
+    release(Qt::LeftButton, QPoint(8, 9));
+    EXPECT_EQ(panel(2), "Cursor.i=2, j=5");
+    EXPECT_NE(panel(3), "Cursor.x=80, y=40");
+    EXPECT_FALSE(w.coll.collection_modified);
+}
+
+TEST_F(PaintTest, GroupCursorSpritesSurroundThePointer) {
+    load(base_image());
+    Tfred& w = win();
+    click_tool(w.ToolButton50);
+    choose(1);
+    move(QPoint(100, 60));
+    const TtmpSprite* c = w.ed.curimage;
+    const int offsets[8][2] = {{-16, -16}, {0, -16}, {16, -16}, {-16, 0}, {16, 0}, {-16, 16}, {0, 16}, {16, 16}};
+    for (int k = 0; k < 8; ++k) {
+        const TtmpSprite* s = w.ed.group_curimage[size_t(k)];
+        ASSERT_NE(s, nullptr);
+        EXPECT_TRUE(s->Visible);
+        EXPECT_DOUBLE_EQ(s->X(), c->X() + offsets[k][0]) << k;
+        EXPECT_DOUBLE_EQ(s->Y(), c->Y() + offsets[k][1]) << k;
+    }
+}
+
+TEST_F(PaintTest, SinglePaintsThePressedCellAndEveryCellOfTheDrag) {
+    load(base_image());
+    Tfred& w = win();
+    choose(1);
+    EXPECT_FALSE(w.coll.collection_modified);
+    stroke({at(2, 5), at(2, 6), at(3, 7)});
+    EXPECT_TRUE(holds(2, 5, 1));
+    EXPECT_TRUE(holds(2, 6, 1));
+    EXPECT_TRUE(holds(3, 7, 1));
+    EXPECT_TRUE(holds(2, 7, 2));
+    EXPECT_TRUE(w.coll.collection_modified);
+    // A move without the button paints nothing.
+    move(at(5, 5));
+    EXPECT_TRUE(holds(5, 5, 2));
+    // The next frame marks the caption and enables Save.
+    w.DXTimerTimer(0);
+    EXPECT_TRUE(w.windowTitle().endsWith('*'));
+    EXPECT_TRUE(w.ToolButton41->isEnabled());
+    shot(QStringLiteral("paint_single.png"));
+    EXPECT_TRUE(messages().isEmpty()) << messages().join("|").toStdString();
+}
+
+TEST_F(PaintTest, GroupPaintsTheBlockInsideTheGridOnly) {
+    load(base_image());
+    Tfred& w = win();
+    click_tool(w.ToolButton50);
+    choose(1);
+    stroke({at(0, 0)});
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) EXPECT_TRUE(holds(r, c, r < 2 && c < 2 ? 1 : 2)) << r << "," << c;
+    stroke({at(5, 10)});
+    for (int r = 3; r <= 7; ++r)
+        for (int c = 8; c <= 12; ++c) {
+            const bool in = r >= 4 && r <= 6 && c >= 9 && c <= 11;
+            EXPECT_TRUE(holds(r, c, in ? 1 : 2)) << r << "," << c;
+        }
+    // The last row and column: three cells at the corner.
+    stroke({at(23, 59)});
+    EXPECT_TRUE(holds(22, 58, 1));
+    EXPECT_TRUE(holds(23, 58, 1));
+    EXPECT_TRUE(holds(22, 59, 1));
+    EXPECT_TRUE(holds(21, 59, 2));
+    shot(QStringLiteral("paint_group.png"));
+}
+
+TEST_F(PaintTest, FloodFillsTheFourConnectedAreaAndCountsItsInfotrons) {
+    // A ring of zonks (rows 5..9, columns 10..14) whose corners are open: the inside touches the
+    // outside only diagonally. An electron and an infotron lie outside.
+    std::vector<std::array<int, 3>> cells;
+    for (int i = 11; i <= 13; ++i) {
+        cells.push_back({5, i, 1});
+        cells.push_back({9, i, 1});
+        cells.push_back({i - 5, 10, 1});
+        cells.push_back({i - 5, 14, 1});
+    }
+    cells.push_back({0, 0, 24});
+    cells.push_back({0, 1, 4});
+    load(base_image(cells));
+    Tfred& w = win();
+    EXPECT_EQ(w.fcLabel3->text(), "1/1");
+    click_tool(w.ToolButton49);
+    choose(4);
+    stroke({at(7, 12)});
+    for (int r = 4; r <= 10; ++r)
+        for (int c = 9; c <= 15; ++c) {
+            const bool inside = r >= 6 && r <= 8 && c >= 11 && c <= 13;
+            const bool ring = !inside && r >= 5 && r <= 9 && c >= 10 && c <= 14 &&
+                              !((r == 5 || r == 9) && (c == 10 || c == 14));
+            EXPECT_TRUE(holds(r, c, inside ? 4 : ring ? 1 : 2)) << r << "," << c;
+        }
+    EXPECT_EQ(w.fcLabel3->text(), "10/1");
+    EXPECT_EQ(w.coll.levels[0].infotrons, 10);
+    shot(QStringLiteral("paint_flood.png"));
+
+    // Flood from a cell that already holds the tile changes nothing, yet marks the collection.
+    w.coll.collection_modified = false;
+    const std::vector<uint8_t> before = w.coll.collection_buf;
+    stroke({at(7, 12)});
+    EXPECT_EQ(w.coll.collection_buf, before);
+    EXPECT_TRUE(w.coll.collection_modified);
+
+    // An infotron over the electron changes both numbers; then the last of each goes.
+    click_tool(w.ToolButton51);
+    choose(4);
+    stroke({at(0, 0)});
+    EXPECT_EQ(w.fcLabel3->text(), "11/0");
+    EXPECT_TRUE(messages().isEmpty()) << messages().join("|").toStdString();
+}
+
+TEST_F(PaintTest, RectangleFillPreviewsTheBoxAndGivesLeftCellsTheirTilesBack) {
+    load(base_image({{3, 4, 1}, {4, 5, 19}, {2, 5, 8}}));
+    Tfred& w = win();
+    click_tool(w.ToolButton54);
+    choose(1);
+    press(Qt::LeftButton, at(2, 3));
+    EXPECT_TRUE(w.ed.rect_dragging);
+    EXPECT_TRUE(holds(2, 3, 1));
+    move(at(4, 5), Qt::LeftButton);
+    for (int r = 2; r <= 4; ++r)
+        for (int c = 3; c <= 5; ++c) EXPECT_TRUE(holds(r, c, 1)) << r << "," << c;
+    // The cell that already held the tile is not recorded, so it stays when the box shrinks.
+    move(at(3, 3), Qt::LeftButton);
+    EXPECT_TRUE(holds(2, 3, 1));
+    EXPECT_TRUE(holds(3, 3, 1));
+    EXPECT_TRUE(holds(3, 4, 1));
+    EXPECT_TRUE(holds(4, 5, 19));
+    EXPECT_TRUE(holds(2, 5, 8));
+    for (auto [r, c] : {std::pair{2, 4}, {3, 5}, {4, 3}, {4, 4}}) EXPECT_TRUE(holds(r, c, 2)) << r << "," << c;
+    release(Qt::LeftButton, at(3, 3));
+    shot(QStringLiteral("paint_rectangle_fill.png"));
+}
+
+TEST_F(PaintTest, RectangleKeepsOnlyTheBorderOfTheLastBox) {
+    load(base_image());
+    Tfred& w = win();
+    click_tool(w.ToolButton55);
+    choose(1);
+    press(Qt::LeftButton, at(2, 3));
+    move(at(6, 9), Qt::LeftButton);
+    EXPECT_TRUE(holds(6, 9, 1));
+    EXPECT_TRUE(holds(4, 9, 1));
+    EXPECT_TRUE(holds(4, 5, 2));  // inside the box
+    move(at(8, 12), Qt::LeftButton);
+    release(Qt::LeftButton, at(8, 12));
+    for (int r = 1; r <= 9; ++r)
+        for (int c = 2; c <= 13; ++c) {
+            const bool border = (r >= 2 && r <= 8 && c >= 3 && c <= 12) && (r == 2 || r == 8 || c == 3 || c == 12);
+            EXPECT_TRUE(holds(r, c, border ? 1 : 2)) << r << "," << c;
+        }
+    shot(QStringLiteral("paint_rectangle.png"));
+
+    // A press beside the level anchors outside it: that drag paints nothing.
+    w.coll.collection_modified = false;
+    const std::vector<uint8_t> before = w.coll.collection_buf;
+    press(Qt::LeftButton, QPoint(5, 5));
+    move(at(3, 3), Qt::LeftButton);
+    move(at(4, 6), Qt::LeftButton);
+    release(Qt::LeftButton, at(4, 6));
+    EXPECT_EQ(w.coll.collection_buf, before);
+    EXPECT_FALSE(w.coll.collection_modified);
+}
+
+TEST_F(PaintTest, ShiftRightDragScrollsTheMapAndPaintingFollowsTheOffset) {
+    load(base_image());
+    Tfred& w = win();
+    // No tile chosen: the map scrolls wherever the pointer is.
+    press(Qt::RightButton, QPoint(200, 200), Qt::ShiftModifier);
+    move(QPoint(230, 190), Qt::RightButton, Qt::ShiftModifier);
+    move(QPoint(240, 180), Qt::RightButton, Qt::ShiftModifier);
+    release(Qt::RightButton, QPoint(240, 180), Qt::ShiftModifier);
+    EXPECT_DOUBLE_EQ(w.SpriteEngine.Engine.X(), 56.0);
+    EXPECT_DOUBLE_EQ(w.SpriteEngine.Engine.Y(), -4.0);
+    EXPECT_EQ(panel(4), "Engine.x=56, y=-4");
+    EXPECT_EQ(w.ed.scroll_lastx, 0);
+    EXPECT_EQ(w.ed.scroll_lasty, 0);
+
+    // Right button without Shift: no scroll.
+    press(Qt::RightButton, QPoint(100, 100));
+    move(QPoint(150, 150), Qt::RightButton);
+    release(Qt::RightButton, QPoint(150, 150));
+    EXPECT_DOUBLE_EQ(w.SpriteEngine.Engine.X(), 56.0);
+
+    choose(1);
+    stroke({QPoint(56 + 16 * 2 + 1, -4 + 16 * 3 + 1)});
+    EXPECT_TRUE(holds(3, 2, 1));
+    EXPECT_EQ(panel(2), "Cursor.i=3, j=2");
+
+    // With a tile chosen the map scrolls only while the pointer is over the cells.
+    press(Qt::RightButton, QPoint(10, 300), Qt::ShiftModifier);
+    move(QPoint(20, 310), Qt::RightButton, Qt::ShiftModifier);
+    EXPECT_DOUBLE_EQ(w.SpriteEngine.Engine.X(), 56.0);
+    release(Qt::RightButton, QPoint(20, 310), Qt::ShiftModifier);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join("|").toStdString();
+}
+
+TEST_F(PaintTest, PaintedCellsSurviveSaveAndAFreshOpen) {
+    load(base_image());
+    Tfred& w = win();
+    choose(4);
+    stroke({at(1, 1), at(1, 2)});
+    click_tool(w.ToolButton50);
+    stroke({at(10, 30)});
+    click_tool(w.ToolButton55);
+    choose(24);
+    press(Qt::LeftButton, at(15, 40));
+    move(at(18, 45), Qt::LeftButton);
+    release(Qt::LeftButton, at(18, 45));
+    const std::vector<std::vector<int32_t>> painted = w.coll.levels[0].tiles;
+    const std::vector<uint8_t> image(w.coll.collection_buf.begin(),
+                                     w.coll.collection_buf.begin() + w.coll.collection_size);
+
+    ASSERT_TRUE(w.N3Click());
+    EXPECT_FALSE(w.coll.collection_modified);
+    EXPECT_EQ(read_file(path_.toStdString()), image);
+
+    open(path_);
+    ASSERT_TRUE(w.coll.collection_loaded);
+    EXPECT_EQ(w.coll.levels[0].tiles, painted);
+    EXPECT_TRUE(holds(1, 2, 4));
+    EXPECT_TRUE(holds(11, 31, 4));
+    EXPECT_TRUE(holds(18, 42, 24));
+    EXPECT_EQ(w.fcLabel3->text(), "11/22");
+    EXPECT_TRUE(messages().isEmpty()) << messages().join("|").toStdString();
+}
+
+TEST_F(PaintTest, ZtvCellsLandBehindTheRecordHeader) {
+    const LevelGeometry g = ztv_geometry(10, 20);
+    std::vector<uint8_t> img = make_ztv_image(10, 20, 2);
+    path_ = put_file("levels.ztv", img);
+    show();
+    open(path_);
+    Tfred& w = win();
+    ASSERT_TRUE(w.coll.collection_loaded);
+    choose(1);
+    stroke({at(3, 7)});
+    EXPECT_EQ(w.coll.collection_buf[size_t(g.tile_offset(1, 3, 7))], 1);
+    EXPECT_EQ(w.coll.levels[0].tiles[3][7], 1);
+    ASSERT_TRUE(w.N3Click());
+    EXPECT_EQ(get_tile(read_file(path_.toStdString()), g, 1, 3, 7), 1);
+}
+
+// The cells and the sprites disagree (a cell lost its sprite): a paint never writes past them.
+TEST_F(PaintTest, CellWithoutItsSpriteStopsThePaintWithStepFive) {
+    load(base_image());
+    Tfred& w = win();
+    delete w.SpriteEngine.Engine.FindFirstAt(4 * 16.0, 3 * 16.0);  // cell (3, 4)
+    choose(1);
+    // Its own cell: nothing is written and nothing is marked.
+    stroke({at(3, 4)});
+    EXPECT_FALSE(w.coll.collection_modified);
+    EXPECT_EQ(tile(3, 4), 2);
+    EXPECT_TRUE(messages().isEmpty());
+
+    // A brush reaching it stops there: up-left, up, up-right are written, then the right-hand cell
+    // fails and the rest of the brush is left alone.
+    click_tool(w.ToolButton50);
+    stroke({at(3, 3)});
+    EXPECT_EQ(messages(), QStringList({"Error in Updateimageobject 5"}));
+    EXPECT_FALSE(w.DXTimer->Enabled());
+    for (auto [r, c] : {std::pair{3, 3}, {2, 2}, {2, 3}, {2, 4}}) EXPECT_TRUE(holds(r, c, 1)) << r << "," << c;
+    EXPECT_EQ(tile(3, 4), 2);
+    EXPECT_EQ(byte(3, 4), 2);
+    for (auto [r, c] : {std::pair{4, 4}, {4, 3}, {4, 2}, {3, 2}}) EXPECT_TRUE(holds(r, c, 2)) << r << "," << c;
+    EXPECT_TRUE(w.coll.collection_modified);
+}
+
+// An open collection without a whole level has no current level: nothing is painted or read.
+TEST_F(PaintTest, NoCurrentLevelPaintsNothing) {
+    path_ = put_file("short.dat", std::vector<uint8_t>(700, 2));
+    show();
+    open(path_);
+    Tfred& w = win();
+    ASSERT_EQ(w.ComboBox2->count(), 0);
+    const QStringList before = messages();
+    for (QAction* tool : {w.ToolButton51, w.ToolButton50, w.ToolButton49, w.ToolButton54, w.ToolButton55}) {
+        click_tool(tool);
+        choose(1);
+        press(Qt::LeftButton, at(1, 1));
+        move(at(2, 3), Qt::LeftButton);
+        move(at(3, 4), Qt::LeftButton);
+        release(Qt::LeftButton, at(3, 4));
+    }
+    EXPECT_FALSE(w.coll.collection_modified);
+    EXPECT_EQ(messages(), before);
+    ASSERT_EQ(w.coll.collection_size, 700);
+    EXPECT_EQ(std::vector<uint8_t>(w.coll.collection_buf.begin(), w.coll.collection_buf.begin() + 700),
+              std::vector<uint8_t>(700, 2));
+}
+
 }  // namespace

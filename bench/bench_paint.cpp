@@ -1,0 +1,126 @@
+// Painting at the largest sizes: floods of whole levels, a Group drag and a Rectangle fill drag.
+
+#include <benchmark/benchmark.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "collection/decoder.h"
+#include "collection/format.h"
+#include "editor/cellsprites.h"
+#include "editor/editorstate.h"
+#include "editor/painting.h"
+#include "editor/rectpreview.h"
+#include "editor/tiletable.h"
+
+namespace {
+
+TPictureCollection tile_pictures() {
+    TPictureCollection p;
+    std::set<std::string> added;
+    for (int code = 0; code <= 40; ++code) {
+        TPictureCollectionItem it;
+        it.Name = picture_of_code(code);
+        it.Width = it.Name == "pomj" ? 80 : 16;
+        it.Height = it.Name == "pomj" ? 96 : 16;
+        it.PatternWidth = it.PatternHeight = 16;
+        if (added.insert(it.Name).second) p.Add(it);
+    }
+    return p;
+}
+
+// One loaded level of rows x cols cells, every one holding code, with its cell sprites.
+struct View {
+    CollectionState coll;
+    TSpriteEngine root;
+    TPictureCollection pics = tile_pictures();
+
+    View(int rows, int cols, uint8_t code) {
+        const bool ztv = !(rows == 24 && cols == 60);
+        const char* path = ztv ? "levels.ztv" : "levels.dat";
+        const int header = ztv ? 20 : 0;
+        const int32_t level_size = rows * cols + 96;
+        std::vector<uint8_t> img(size_t(level_size) + 1, 0);
+        for (int i = 0; i < rows * cols; ++i) img[size_t(header + i)] = code;
+        if (ztv) {
+            img[8] = uint8_t(cols);
+            img[10] = uint8_t(rows);
+        }
+        const FormatDecision d = decide_format(path, img, level_size);
+        coll.format_file = d.format_file;
+        coll.level_rows = d.level_rows;
+        coll.level_cols = d.level_cols;
+        coll.level_size = d.level_size;
+        coll.collection_size = level_size;
+        coll.collection_buf = std::move(img);
+        std::vector<std::string> lines;
+        decode_levels(coll, lines);
+        coll.collection_loaded = true;
+        root.SetPos(16, 16);
+        make_cell_sprites(root, coll.levels[0], pics);
+    }
+    PaintResult paint(int32_t row, int32_t col, int32_t code, Tool tool) {
+        return Painter(coll, 0, root, pics, code, tool).paint_koor(col, row);
+    }
+};
+
+// Each iteration floods the whole level: infotrons to zonks, then back on the next.
+void flood_whole_level(benchmark::State& state, int rows, int cols) {
+    View v(rows, cols, 4);
+    int32_t code = 1;
+    int64_t cells = 0;
+    for (auto _ : state) {
+        PaintResult r = v.paint(rows / 2, cols / 2, code, Tool::Flood);
+        if (r.failed || r.cells_written != rows * cols) state.SkipWithError("flood did not fill the level");
+        cells += r.cells_written;
+        code = code == 1 ? 4 : 1;
+    }
+    state.SetItemsProcessed(cells);
+}
+
+void BM_FloodClassicLevel(benchmark::State& state) { flood_whole_level(state, 24, 60); }
+void BM_Flood255x255Level(benchmark::State& state) { flood_whole_level(state, 255, 255); }
+
+// 1,000 Group moves back and forth across a classic level, a cell at a time.
+void BM_GroupDrag1000Moves(benchmark::State& state) {
+    View v(24, 60, 2);
+    for (auto _ : state) {
+        for (int m = 0; m < 1000; ++m) {
+            const int t = m % 120;
+            const int col = t < 60 ? t : 119 - t;
+            const int row = (m / 7) % 24;
+            v.paint(row, col, (m & 1) ? 4 : 24, Tool::Group);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+
+// A Rectangle fill drag of 200 moves anchored at the top-left cell: out along the diagonal to the
+// far corner (the box grows to the whole level), then back (every cell given back again).
+void BM_RectangleFillDrag200Moves(benchmark::State& state) {
+    View v(255, 255, 2);
+    EditorState ed;
+    ed.curobject = 1;
+    for (auto _ : state) {
+        rect_press(ed, {0, 0});
+        v.paint(0, 0, ed.curobject, Tool::RectangleFill);
+        for (int m = 0; m < 200; ++m) {
+            const int t = m < 100 ? m : 199 - m;
+            const int cell = t * 254 / 99;
+            int32_t step = 0;
+            rect_step(ed, v.coll.levels[0], {cell, cell}, Tool::RectangleFill,
+                      [&](int32_t r, int32_t c) { v.paint(r, c, ed.curobject, Tool::RectangleFill); }, step);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * 200);
+}
+
+BENCHMARK(BM_FloodClassicLevel)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Flood255x255Level)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GroupDrag1000Moves)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RectangleFillDrag200Moves)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
