@@ -263,6 +263,8 @@ bool Tfred::n5Click() {
         coll.collection_modified = false;
         coll.collection_loaded = false;
         coll.level_loaded = false;
+        // The menu-change runs of steps 1 and 3 set Save from the flag while it was still set.
+        N3->setEnabled(false);
         step = 7;
         SetCaption(app_title());
         ToolBar1->setEnabled(false);

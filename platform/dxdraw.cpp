@@ -102,9 +102,10 @@ TPictureCollectionItem& TDXImageList::Add(const std::string& name, const QImage&
                 }
             }
             frame.convertTo(QImage::Format_ARGB32_Premultiplied);  // transparent pixels become 0
-            cut.images.push_back(std::move(frame));
+            const uint8_t kind = opaque ? 0 : keyed ? 1 : 2;
+            cut.pixels.push_back({frame.constBits(), frame.bytesPerLine(), pw, ph, kind});
+            cut.images.push_back(std::move(frame));  // the pixels stay where they are
             cut.opaque.push_back(opaque);
-            cut.keyed.push_back(keyed && !opaque);
         }
     }
 
@@ -160,26 +161,25 @@ void DrawSprites(QImage& target, const TSpriteEngine& root, const TDXImageList& 
         const TDXImageList::Frames& frames = images.frames_[size_t(item)];
         // The frame is the position taken toward zero: one of the frames for -1 < pos < count.
         const double pos = is->AnimPos;
-        if (!(pos > -1.0 && pos < double(frames.images.size()))) continue;
-        const int32_t frame = is->Frame();
-        const QImage& img = frames.images[size_t(frame)];
+        if (!(pos > -1.0 && pos < double(frames.pixels.size()))) continue;
+        const TDXImageList::Pixels& img = frames.pixels[size_t(is->Frame())];
 
         const int x0 = static_cast<int>(fx);  // toward zero, as the sprite's place is taken
         const int y0 = static_cast<int>(fy);
         const int left = std::max(x0, 0);
         const int top = std::max(y0, 0);
-        const int right = std::min(x0 + img.width(), W);
-        const int bottom = std::min(y0 + img.height(), H);
+        const int right = std::min(x0 + img.width, W);
+        const int bottom = std::min(y0 + img.height, H);
         if (right <= left || bottom <= top) continue;
 
         const int w = right - left;
-        const uchar* srcRow = img.constBits() + qsizetype(top - y0) * img.bytesPerLine() + (left - x0) * 4;
-        const qsizetype srcBpl = img.bytesPerLine();
+        const qsizetype srcBpl = img.stride;
+        const uchar* srcRow = img.bits + qsizetype(top - y0) * srcBpl + (left - x0) * 4;
         uchar* dstRow = bits + qsizetype(top) * bpl + qsizetype(left) * 4;
-        if (frames.opaque[size_t(frame)]) {
+        if (img.kind == 0) {
             for (int y = top; y < bottom; ++y, srcRow += srcBpl, dstRow += bpl)
                 copy_opaque(reinterpret_cast<const uint32_t*>(srcRow), reinterpret_cast<uint32_t*>(dstRow), w);
-        } else if (frames.keyed[size_t(frame)]) {
+        } else if (img.kind == 1) {
             for (int y = top; y < bottom; ++y, srcRow += srcBpl, dstRow += bpl)
                 copy_keyed(reinterpret_cast<const uint32_t*>(srcRow), reinterpret_cast<uint32_t*>(dstRow), w);
         } else {

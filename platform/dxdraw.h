@@ -30,10 +30,17 @@ public:
     int32_t MaxFrameHeight() const { return max_h_; }
 
 private:
+    // What the blitter reads of a frame, without a call into QImage per sprite.
+    struct Pixels {
+        const uchar* bits;
+        qsizetype stride;
+        int width, height;
+        uint8_t kind;  // 0 opaque, 1 keyed (every pixel fully opaque or fully transparent), 2 blended
+    };
     struct Frames {
         std::vector<QImage> images;
         std::vector<bool> opaque;
-        std::vector<uint8_t> keyed;  // every pixel fully opaque or fully transparent
+        std::vector<Pixels> pixels;
     };
     friend void DrawSprites(QImage&, const TSpriteEngine&, const TDXImageList&);
     std::vector<Frames> frames_;

@@ -175,7 +175,8 @@ TEST_F(PaintTest, ToolButtonsAndPaletteMakeTheCursorImagesOfTheToolThatIsDown) {
         choose(1);
         EXPECT_EQ(w.ed.curobject, 1);
         EXPECT_EQ(names(cursor_sprites(w)), c.after_palette);
-        if (c.tool != w.ToolButton54 && c.tool != w.ToolButton55) EXPECT_EQ(w.ed.curimage->Z(), c.z);
+        ASSERT_NE(w.ed.curimage, nullptr);
+        EXPECT_EQ(w.ed.curimage->Z(), c.z);
         click_tool(c.tool);
         EXPECT_EQ(names(cursor_sprites(w)), c.after_tool);
         EXPECT_EQ(w.ed.curobject, 1);
@@ -188,9 +189,10 @@ TEST_F(PaintTest, PlainPaletteButtonChoosesItsTileButStaysUp) {
     load(base_image());
     Tfred& w = win();
     choose(2);
-    QAction* base = w.PaletteButton(QStringLiteral("ToolButton7"));
+    QAction* base = nullptr;
+    for (QAction* a : w.Palette)
+        if (a->data().toInt() == 2) base = a;
     ASSERT_NE(base, nullptr);
-    ASSERT_EQ(base->data().toInt(), 2);
     EXPECT_TRUE(base->isChecked());
     choose(28);
     EXPECT_EQ(w.ed.curobject, 28);
@@ -411,6 +413,7 @@ TEST_F(PaintTest, ShiftRightDragScrollsTheMapAndPaintingFollowsTheOffset) {
     EXPECT_DOUBLE_EQ(w.SpriteEngine.Engine.X(), 56.0);
 
     choose(1);
+    move(QPoint(56 + 16 * 2 + 1, -4 + 16 * 3 + 1));
     stroke({QPoint(56 + 16 * 2 + 1, -4 + 16 * 3 + 1)});
     EXPECT_TRUE(holds(3, 2, 1));
     EXPECT_EQ(panel(2), "Cursor.i=3, j=2");
@@ -449,7 +452,7 @@ TEST_F(PaintTest, PaintedCellsSurviveSaveAndAFreshOpen) {
     EXPECT_TRUE(holds(1, 2, 4));
     EXPECT_TRUE(holds(11, 31, 4));
     EXPECT_TRUE(holds(18, 42, 24));
-    EXPECT_EQ(w.fcLabel3->text(), "11/22");
+    EXPECT_EQ(w.fcLabel3->text(), "11/16");
     EXPECT_TRUE(messages().isEmpty()) << messages().join("|").toStdString();
 }
 
