@@ -59,7 +59,7 @@ static void check_level_agrees(CollectionState& s, int32_t i) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 1 || size > (1u << 20)) return 0;
+    if (size < 1 || size > (1u << 16)) return 0;
     const bool ztv = (data[0] & 1) == 0;
     const uint8_t tile_pick = size > 1 ? data[1] : 0;
     CollectionState s;

@@ -4,10 +4,11 @@
 #include <QAction>
 #include <QString>
 
-// Puts path at the top of the list (an empty path adds nothing). Throws ERegistryException when
-// a value of the key is not a string.
+// Puts path at the top of the list (an empty path adds nothing). Paths compare exactly, letter
+// case included. A value of the key that is not a string is passed over, never thrown about:
+// a stray value must not stop a collection from opening or closing.
 void addreopenfile(const QString& path);
-// Removes the last value naming path.
+// Removes the last value naming path exactly; values that are not strings are passed over.
 void deletereopenfile(const QString& path);
 
 // A Reopen entry: a menu item carrying the path it reopens.

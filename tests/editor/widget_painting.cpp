@@ -292,6 +292,7 @@ TEST_F(PaintTest, GroupPaintsTheBlockInsideTheGridOnly) {
     EXPECT_TRUE(holds(23, 58, 1));
     EXPECT_TRUE(holds(22, 59, 1));
     EXPECT_TRUE(holds(21, 59, 2));
+    move(at(10, 20));
     shot(QStringLiteral("paint_group.png"));
 }
 

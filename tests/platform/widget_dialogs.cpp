@@ -150,6 +150,9 @@ TEST(QtDialogs, AYesNoQuestionIgnoresEscAndTheCloseBox) {
             EXPECT_EQ(box->icon(), QMessageBox::Question);
             EXPECT_EQ(box->textFormat(), Qt::PlainText);
             EXPECT_EQ(box->buttons().size(), 2);
+            // The key reaches the focused button first, as a user's would.
+            QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Escape);
+            EXPECT_TRUE(box->isVisible());
             QTest::keyClick(box, Qt::Key_Escape);
             EXPECT_TRUE(box->isVisible());
             box->close();

@@ -189,6 +189,25 @@ TEST_F(DrawSpritesTest, KeyPixelsShowWhatLiesBeneath) {
     EXPECT_EQ(px(12, 4), QColor(Qt::white));
 }
 
+TEST_F(DrawSpritesTest, BlendsPixelsOfPartialAlpha) {
+    // Pictures with an alpha channel of their own are drawn over what lies beneath.
+    QImage glass(16, 16, QImage::Format_ARGB32);
+    glass.fill(QColor(255, 0, 0, 128));
+    glass.setPixelColor(0, 0, QColor(0, 0, 255, 255));
+    glass.setPixelColor(1, 0, QColor(0, 0, 255, 0));
+    const TPictureCollectionItem* item = &images.Add("glass", glass, 0, 0, false, 0);
+    EXPECT_FALSE(images.FrameOpaque(item->Index, 0));
+    sprite(green, 0, 0);
+    sprite(item, 0, 0, 1);
+    draw();
+    const QColor mid = px(8, 8);
+    EXPECT_NEAR(mid.red(), 128, 1);
+    EXPECT_NEAR(mid.green(), 127, 1);
+    EXPECT_EQ(mid.blue(), 0);
+    EXPECT_EQ(px(0, 0), QColor(Qt::blue));
+    EXPECT_EQ(px(1, 0), QColor(Qt::green));
+}
+
 TEST_F(DrawSpritesTest, ClipsAtEveryEdgeAndSkipsSpritesOutside) {
     struct Case {
         double x, y;

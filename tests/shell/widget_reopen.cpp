@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QMenu>
+#include <QtTest/QTest>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -153,6 +154,25 @@ TEST_F(ReopenMenu, ChosenFileOpensAfterTheSavePrompt) {
     // and the open of first added it after that rebuild: the menu shows it at the next one.
     w.recreatemenureopen();
     EXPECT_EQ(w.Reopen->actions()[0]->text(), first);
+}
+
+// Through the menu itself: the menu activates an entry that Close frees on the way.
+TEST_F(ReopenMenu, ChosenFromTheOpenSubmenu) {
+    const QString first = put_file("first.dat", make_classic_image(3));
+    const QString second = put_file("second.dat", make_classic_image(5));
+    open(first);
+    open(second);
+    Tfred& w = win();
+    show();
+    w.Reopen->popup(QPoint(0, 0));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.Reopen, 1000));
+    mymenuitem* item = entry(first);
+    ASSERT_NE(item, nullptr);
+    const QRect where = w.Reopen->actionGeometry(item);
+    ASSERT_FALSE(where.isEmpty());
+    QTest::mouseClick(w.Reopen, Qt::LeftButton, Qt::NoModifier, where.center());
+    EXPECT_EQ(w.dialogcol.FileName, first);
+    EXPECT_EQ(w.coll.levels.size(), 3u);
 }
 
 TEST_F(ReopenMenu, FailedSaveKeepsTheOpenCollection) {
