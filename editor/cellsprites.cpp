@@ -1,5 +1,7 @@
 #include "editor/cellsprites.h"
 
+#include <typeinfo>
+
 #include <array>
 
 #include "editor/tiletable.h"
@@ -92,7 +94,10 @@ TtmpSprite* make_cursor_sprite(TSprite& root, const TPictureCollection& pictures
 void animate_sprites(TSprite& root) {
     const int32_t n = root.Count();
     for (int32_t i = 0; i < n; ++i) {
-        auto* s = dynamic_cast<TtmpSprite*>(root.Items(i));
+        TSprite* child = root.Items(i);
+        // Every sprite of the view is a TtmpSprite: test the exact type first, the cast is dear.
+        auto* s = typeid(*child) == typeid(TtmpSprite) ? static_cast<TtmpSprite*>(child)
+                                                        : dynamic_cast<TtmpSprite*>(child);
         if (!s || !s->AnimLooped) continue;
         s->AnimPos = s->AnimPos + s->AnimSpeed;
         if (double(s->AnimCount) < s->AnimPos + 1.0) s->AnimPos = s->AnimPos - s->AnimCount;

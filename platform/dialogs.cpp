@@ -129,7 +129,7 @@ void QtDialogs::ShowMessage(const QString& text) {
 }
 
 bool QtDialogs::AskYesNo(const QString& text, const QString& caption) {
-    CentredMessageBox box(false, ParentWidget());
+    CentredMessageBox box(true, ParentWidget());
     box.setWindowTitle(caption);
     box.setTextFormat(Qt::PlainText);
     box.setText(line_breaks(text));

@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "editor/tiletable.h"
+#include "platform/application.h"
 #include "forms/forms.h"
 #include "shell/tfred.h"
 
@@ -122,7 +123,10 @@ Tfred::~Tfred() {
     menu_watch_on_ = false;
     // Reopen entries are children of the submenu; the list must not outlive them.
     reopen_items.clear();
-    if (fred == this) fred = nullptr;
+    if (fred == this) {
+        fred = nullptr;
+        if (TApplication* app = Application()) app->OnException = nullptr;  // it calls into this window
+    }
 }
 
 QString Tfred::Caption() const { return caption_marked ? base_caption + QLatin1Char('*') : base_caption; }

@@ -211,6 +211,34 @@ TEST_F(PaintTest, PlainPaletteButtonChoosesItsTileButStaysUp) {
     EXPECT_EQ(view()->CursorValue(), crDefault);
 }
 
+TEST_F(PaintTest, LevelSwitchDropsTheImagesButKeepsTheTile) {
+    load(base_image());
+    Tfred& w = win();
+    choose(1);
+    w.ComboBox2->setCurrentIndex(1);
+    w.ComboBox2Change();
+    EXPECT_TRUE(cursor_sprites(w).empty());
+    EXPECT_EQ(w.ed.curobject, 1);
+    click_tool(w.ToolButton51);
+    EXPECT_EQ(names(cursor_sprites(w)), std::vector<std::string>{"pom4"});
+    for (QAction* a : w.Palette) EXPECT_FALSE(a->isChecked()) << a->objectName().toStdString();
+}
+
+TEST_F(PaintTest, WithoutACollectionTheCursorMovesButNoPositionIsShown) {
+    show();
+    Tfred& w = win();
+    choose(4);
+    move(QPoint(100, 60));
+    ASSERT_NE(w.ed.curimage, nullptr);
+    EXPECT_TRUE(w.ed.curimage->Visible);
+    EXPECT_EQ(panel(2), "");
+    EXPECT_EQ(panel(3), "");
+    press(Qt::LeftButton, QPoint(100, 60));
+    release(Qt::LeftButton, QPoint(100, 60));
+    EXPECT_FALSE(w.coll.collection_modified);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join("|").toStdString();
+}
+
 TEST_F(PaintTest, FloodIconSitsTwoPixelsOffAndRoundsTiesToEven) {
     load(base_image());
     Tfred& w = win();

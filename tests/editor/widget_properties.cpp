@@ -24,6 +24,7 @@ class PropertyTest : public WindowTest {
 protected:
     void load(const std::vector<uint8_t>& image, const std::string& name = "levels.dat") {
         path_ = put_file(name, image);
+        show();
         open(path_);
         ASSERT_TRUE(win().coll.collection_loaded);
         geometry_ = LevelGeometry::of(win().coll);

@@ -196,3 +196,27 @@ TEST_F(LifecycleTest, ResizeSetsTheReinitFlagOnlyWhileActive) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LifecycleTest, AFailedCreationStepIsReportedAndTheWindowStillComesUp) {
+    Tfred::SetProgramFolder(QString::fromStdString(files.file("no-such-folder")));
+    dialogs().records.clear();
+    Tfred& w = restart();
+    EXPECT_EQ(messages(), QStringList({"Error in FormCreate"}));
+    EXPECT_FALSE(w.DXTimer->Enabled());
+    EXPECT_EQ(w.windowTitle(), "Quarvel levels Editor");  // the steps before it were done
+    show();
+    EXPECT_TRUE(w.isVisible());
+}
+
+TEST_F(LifecycleTest, ExitClosesTheWindow) {
+    Tfred& w = win();
+    show();
+    w.N9->trigger();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_FALSE(w.DXTimer->Enabled());
+}
+
+}  // namespace

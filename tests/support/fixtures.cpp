@@ -1,13 +1,21 @@
 #include "tests/support/fixtures.h"
 
+#include <dirent.h>
 #include <grp.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <stdexcept>
 
 #include "collection/decoder.h"
@@ -128,7 +136,11 @@ bool write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
 std::vector<uint8_t> read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read " + path);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // In blocks: the fault tests compare files of several MB many times over.
+    std::vector<uint8_t> bytes;
+    std::vector<char> block(1 << 16);
+    while (in.read(block.data(), std::streamsize(block.size())) || in.gcount() > 0)
+        bytes.insert(bytes.end(), block.begin(), block.begin() + in.gcount());
     if (in.bad()) throw std::runtime_error("cannot read " + path);
     return bytes;
 }
@@ -146,6 +158,149 @@ int run_unprivileged(const std::function<int()>& fn) {
     if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
     const int r = WEXITSTATUS(status);
     return r == 255 ? -1 : r;
+}
+
+std::vector<std::string> folder_names(const std::string& folder) {
+    std::vector<std::string> out;
+    if (DIR* d = ::opendir(folder.c_str())) {
+        while (dirent* e = ::readdir(d)) {
+            const std::string name = e->d_name;
+            if (name != "." && name != "..") out.push_back(name);
+        }
+        ::closedir(d);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+ChildResult run_in_child(const std::function<int(std::string& text)>& fn, int64_t file_size_limit) {
+    ChildResult result;
+    int fds[2];
+    if (::pipe(fds) != 0) return result;
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        return result;
+    }
+    if (pid == 0) {
+        ::close(fds[0]);
+        if (file_size_limit >= 0) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit lim{};
+            if (::getrlimit(RLIMIT_FSIZE, &lim) != 0) ::_exit(255);
+            lim.rlim_cur = rlim_t(file_size_limit);
+            if (::setrlimit(RLIMIT_FSIZE, &lim) != 0) ::_exit(255);
+        }
+        std::string text;
+        int rc = 254;
+        try {
+            rc = fn(text);
+        } catch (const std::exception& e) {
+            text = std::string("exception: ") + e.what();
+        } catch (...) {
+            text = "exception";
+        }
+        // The pipe is no file: the size limit does not stop it.
+        for (size_t done = 0; done < text.size();) {
+            const ssize_t put = ::write(fds[1], text.data() + done, text.size() - done);
+            if (put < 0 && errno == EINTR) continue;
+            if (put <= 0) break;
+            done += size_t(put);
+        }
+        ::_exit(rc & 0xFF);
+    }
+    ::close(fds[1]);
+    char buf[4096];
+    while (true) {
+        const ssize_t got = ::read(fds[0], buf, sizeof buf);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        result.text.append(buf, size_t(got));
+    }
+    ::close(fds[0]);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) return result;
+    if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
+    return result;
+}
+
+namespace {
+
+long long now_us() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void sleep_us(long long us) {
+    timespec t{time_t(us / 1000000), long(us % 1000000) * 1000};
+    while (::nanosleep(&t, &t) != 0 && errno == EINTR) {
+    }
+}
+
+pid_t start_child(const std::function<int()>& work) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        int rc = 254;
+        try {
+            rc = work();
+        } catch (...) {
+        }
+        ::_exit(rc & 0xFF);
+    }
+    return pid;
+}
+
+int reap(pid_t pid) {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) return -1;
+    return status;
+}
+
+}  // namespace
+
+KillFigures kill_repeatedly(int rounds, uint32_t seed, const std::function<void()>& prepare,
+                            const std::function<int()>& work, const std::function<bool(int round)>& check) {
+    KillFigures f;
+    long long lifetimes[3];
+    for (long long& lifetime : lifetimes) {
+        prepare();
+        const long long t0 = now_us();
+        const pid_t pid = start_child(work);
+        if (pid < 0) return f;
+        const int status = reap(pid);
+        lifetime = now_us() - t0;
+        if (status < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return f;
+    }
+    // The median: the first run often pays for a cold cache.
+    std::sort(std::begin(lifetimes), std::end(lifetimes));
+    f.lifetime_us = lifetimes[1];
+    f.calibrated = true;
+
+    // minstd_rand's sequence is fixed by the standard, so every run draws the same fractions.
+    std::minstd_rand rng(seed);
+    const double span = 1.5 * double(f.lifetime_us);
+    for (int round = 0; round < rounds; ++round) {
+        const double fraction = double(rng() - std::minstd_rand::min()) /
+                                double(std::minstd_rand::max() - std::minstd_rand::min() + 1);
+        prepare();
+        const pid_t pid = start_child(work);
+        if (pid < 0) break;
+        sleep_us((long long)(fraction * span));
+        ::kill(pid, SIGKILL);
+        const int status = reap(pid);
+        ++f.rounds;
+        if (status >= 0 && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            ++f.killed;
+        else if (status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            ++f.finished;
+        else
+            ++f.failed;
+        if (!check(round)) break;
+    }
+    return f;
 }
 
 std::vector<std::string> load_into(CollectionState& s, const std::vector<uint8_t>& image, uint8_t format) {

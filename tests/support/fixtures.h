@@ -69,6 +69,36 @@ std::vector<uint8_t> read_file(const std::string& path);
 // only what "nobody" may reach (make a TempDir 0777 first). -1 when root could not be given up.
 int run_unprivileged(const std::function<int()>& fn);
 
+// The names in a folder (without "." and ".."), sorted; empty when it cannot be read.
+std::vector<std::string> folder_names(const std::string& folder);
+
+// What a forked child gave back: its exit code (0..255), -1 when it did not exit by itself, and
+// the text it left in text.
+struct ChildResult {
+    int status = -1;
+    std::string text;
+};
+// Runs fn in a forked child and waits for it. With file_size_limit >= 0 no file of the child may
+// grow beyond that many bytes (RLIMIT_FSIZE, as a full disk would stop it): such a write fails
+// with EFBIG, as SIGXFSZ is ignored there.
+ChildResult run_in_child(const std::function<int(std::string& text)>& fn, int64_t file_size_limit = -1);
+
+// Kills a child at random moments of its work, again and again. Each round runs prepare(), forks
+// a child that runs work() (its result is its exit code), and sends it SIGKILL after a delay;
+// then check() looks at what the child left (the child is reaped by then) and returns false to
+// stop. The delays come from a fixed-seed sequence, spread over 0 .. 1.5 x the lifetime of an
+// undisturbed child (measured first), so most kills land while it works and some after it is done.
+struct KillFigures {
+    bool calibrated = false;      // an undisturbed child finished with 0
+    long long lifetime_us = 0;    // its lifetime, fork to reaping (the median of three)
+    int rounds = 0;               // rounds run
+    int killed = 0;               // children the kill stopped before they were done
+    int finished = 0;             // children that were done before the kill came
+    int failed = 0;               // children that ended by themselves with a result other than 0
+};
+KillFigures kill_repeatedly(int rounds, uint32_t seed, const std::function<void()>& prepare,
+                            const std::function<int()>& work, const std::function<bool(int round)>& check);
+
 // Fills s as Open does: format and geometry (decide_format on "levels.ztv" or "levels.dat"), the
 // image plus one spare zero byte, its size; then decodes the levels and marks the collection loaded
 // (not modified). Returns the level list's lines.

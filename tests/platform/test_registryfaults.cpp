@@ -1,0 +1,242 @@
+// The settings store under faults: a full disk during a write, and the program killed while it
+// writes. The store is always a readable file holding the values before or after a whole change.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "platform/registry.h"
+#include "tests/support/fixtures.h"
+
+namespace {
+
+const char* const kKey = "\\Software\\Vosko\\quarvedt";
+const char* const kKeyPath = "HKEY_CURRENT_USER\\Software\\Vosko\\quarvedt";
+const char* const kReopenKey = "\\Software\\Vosko\\quarvedt\\reopen";
+
+// The store before the change: enough values that writing it takes a moment.
+RegistryDocument old_settings() {
+    RegistryDocument doc;
+    RegistryKeyData& key = doc.FindOrAddKey(kKeyPath);
+    for (int i = 0; i < 300; ++i) {
+        RegistryValue v;
+        v.name = "v" + std::to_string(1000 + i);
+        v.text = "value " + std::to_string(i) + " " + std::string(120, char('a' + i % 26));
+        key.values.push_back(v);
+    }
+    RegistryValue level;
+    level.type = RegistryValue::Dword;
+    level.name = "openlevel";
+    level.dword = 3;
+    key.values.push_back(level);
+    return doc;
+}
+
+const std::string kLongText(2000, 'n');
+
+// The changes a child makes, each one write of the store, and the same on a document.
+void change_on_store(int step) {
+    TRegistry reg;
+    if (!reg.OpenKey(kKey, true)) throw ERegistryException("cannot open the key");
+    switch (step) {
+    case 0: reg.WriteString("V1010", kLongText); break;  // in place, the store grows
+    case 1: reg.WriteInteger("openlevel", 7); break;
+    case 2:
+        if (!reg.DeleteValue("v1200")) throw ERegistryException("not deleted");
+        break;
+    default: break;
+    }
+}
+
+void change_on_document(RegistryDocument& doc, int step) {
+    RegistryKeyData& key = *doc.FindKey(kKeyPath);
+    auto find = [&](const std::string& name) {
+        for (auto it = key.values.begin(); it != key.values.end(); ++it)
+            if (it->name == name) return it;
+        throw std::logic_error("no value " + name);
+    };
+    switch (step) {
+    case 0: find("v1010")->text = kLongText; break;
+    case 1: find("openlevel")->dword = 7; break;
+    case 2: key.values.erase(find("v1200")); break;
+    default: break;
+    }
+}
+
+std::string text_of(const std::string& path) {
+    const auto bytes = read_file(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+class RegistryFaults : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* old = std::getenv("XDG_CONFIG_HOME");
+        had_old_ = old != nullptr;
+        if (old) old_ = old;
+        setenv("XDG_CONFIG_HOME", dir_.path().c_str(), 1);
+        TRegistry::OnNotice() = [this](const std::string& m) { notices_.push_back(m); };
+        old_text_ = old_settings().Serialize();
+    }
+    void TearDown() override {
+        TRegistry::OnNotice() = nullptr;
+        if (had_old_)
+            setenv("XDG_CONFIG_HOME", old_.c_str(), 1);
+        else
+            unsetenv("XDG_CONFIG_HOME");
+    }
+    std::string folder() const { return dir_.path() + "/Vosko"; }
+    std::string store() const { return folder() + "/quarvedt.reg"; }
+    // The store as it was before the change, and nothing else in its folder.
+    void put_old_store() {
+        std::filesystem::create_directories(folder());
+        for (const std::string& name : folder_names(folder())) std::filesystem::remove(folder() + "/" + name);
+        ASSERT_TRUE(write_file(store(), std::vector<uint8_t>(old_text_.begin(), old_text_.end())));
+    }
+
+    TempDir dir_;
+    std::vector<std::string> notices_;
+    std::string old_text_;
+
+private:
+    bool had_old_ = false;
+    std::string old_;
+};
+
+// Each kind of store write stopped by the file size limit, as by a full disk: the write is
+// reported, the store keeps its old text byte for byte, and no temporary stays behind.
+TEST_F(RegistryFaults, FullDiskDuringAWriteKeepsTheOldStore) {
+    enum Op { Write, NewKey, Delete };
+    RegistryDocument after_write = old_settings();
+    change_on_document(after_write, 0);
+    RegistryDocument after_key = old_settings();
+    after_key.FindOrAddKey("HKEY_CURRENT_USER\\Software\\Vosko\\quarvedt\\reopen");
+    RegistryDocument after_delete = old_settings();
+    change_on_document(after_delete, 2);
+    const auto old_size = int64_t(old_text_.size());
+    const auto write_size = int64_t(after_write.Serialize().size());
+    const auto key_size = int64_t(after_key.Serialize().size());
+    const auto delete_size = int64_t(after_delete.Serialize().size());
+    ASSERT_GT(write_size, old_size);
+    ASSERT_LT(delete_size, old_size);
+
+    struct Case {
+        Op op;
+        int64_t limit;
+        bool fits;
+        std::string after;  // the store once the change is written
+    };
+    const Case cases[] = {
+        {Write, 0, false, {}},
+        {Write, old_size / 2, false, {}},
+        {Write, old_size, false, {}},  // the old store would fit, the new one does not
+        {Write, write_size - 1, false, {}},
+        {Write, write_size, true, after_write.Serialize()},
+        {NewKey, key_size - 1, false, {}},
+        {NewKey, key_size, true, after_key.Serialize()},
+        {Delete, delete_size - 1, false, {}},
+        {Delete, delete_size, true, after_delete.Serialize()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("op " + std::to_string(int(c.op)) + ", limit " + std::to_string(c.limit));
+        put_old_store();
+        const ChildResult r = run_in_child(
+            [&](std::string& said) {
+                TRegistry reg;
+                switch (c.op) {
+                case Write:
+                    if (!reg.OpenKey(kKey, true)) return 10;  // there already: nothing written
+                    try {
+                        reg.WriteString("v1010", kLongText);
+                    } catch (const ERegistryException& e) {
+                        said = e.what();
+                        return 0;
+                    }
+                    return 1;
+                case NewKey: return reg.OpenKey(kReopenKey, true) ? 1 : 0;
+                case Delete:
+                    if (!reg.OpenKey(kKey, true)) return 10;
+                    return reg.DeleteValue("v1200") ? 1 : 0;
+                }
+                return 11;
+            },
+            c.limit);
+        if (c.fits) {
+            EXPECT_EQ(r.status, 1) << r.text;
+            EXPECT_EQ(text_of(store()), c.after);
+        } else {
+            EXPECT_EQ(r.status, 0) << r.text;
+            EXPECT_EQ(text_of(store()), old_text_);
+            if (c.op == Write) {
+                EXPECT_EQ(r.text, "Cannot write the settings file \"" + store() + "\"");
+            }
+        }
+        EXPECT_EQ(folder_names(folder()), (std::vector<std::string>{"quarvedt.reg", "quarvedt.reg.lock"}));
+    }
+    EXPECT_TRUE(notices_.empty());
+}
+
+// A child makes three changes, one store write each, and is killed at 200 random moments (the
+// same ones every run): the store always reads, and holds exactly the values before the first
+// change or after one of them. Temporaries may stay behind; nothing is moved aside as damaged.
+TEST_F(RegistryFaults, KilledWriterLeavesAWholeStore) {
+    std::vector<std::string> states;  // states[j]: the store after j changes
+    RegistryDocument doc = old_settings();
+    states.push_back(doc.Serialize());
+    for (int step = 0; step < 3; ++step) {
+        change_on_document(doc, step);
+        states.push_back(doc.Serialize());
+    }
+    ASSERT_EQ(states[0], old_text_);
+
+    auto prepare = [&] { put_old_store(); };
+    auto work = [] {
+        for (int step = 0; step < 3; ++step) change_on_store(step);
+        return 0;
+    };
+    std::vector<int> seen(states.size(), 0);
+    int temps_left = 0;
+    auto check = [&](int round) {
+        for (const std::string& name : folder_names(folder())) {
+            if (name == "quarvedt.reg" || name == "quarvedt.reg.lock") continue;
+            EXPECT_EQ(name.rfind("quarvedt.reg.", 0), 0u) << "round " << round << ": " << name;
+            EXPECT_NE(name, "quarvedt.reg.bad") << "round " << round;
+            ++temps_left;
+        }
+        const std::string text = text_of(store());
+        if (!RegistryDocument::Parse(text)) {
+            ADD_FAILURE() << "round " << round << ": the store does not read";
+            return false;
+        }
+        for (size_t j = 0; j < states.size(); ++j)
+            if (text == states[j]) {
+                ++seen[j];
+                return true;
+            }
+        ADD_FAILURE() << "round " << round << ": the store holds another value set (" << text.size() << " bytes)";
+        return false;
+    };
+
+    const KillFigures f = kill_repeatedly(200, 20240602, prepare, work, check);
+    ASSERT_TRUE(f.calibrated) << "an undisturbed writer failed";
+    EXPECT_EQ(f.rounds, 200);
+    EXPECT_EQ(f.failed, 0);
+    EXPECT_GT(seen.front(), 0);
+    EXPECT_GT(seen.back(), 0);
+    // And the store a killed writer left takes the next change as usual.
+    put_old_store();
+    change_on_store(1);
+    RegistryDocument once = old_settings();
+    change_on_document(once, 1);
+    EXPECT_EQ(text_of(store()), once.Serialize());
+    EXPECT_TRUE(notices_.empty());
+    std::cout << "[ figures  ] writer lifetime " << f.lifetime_us << " us; " << f.killed << " killed, " << f.finished
+              << " done; states after 0/1/2/3 changes: " << seen[0] << "/" << seen[1] << "/" << seen[2] << "/"
+              << seen[3] << ", temporaries left " << temps_left << "\n";
+}
+
+}  // namespace
