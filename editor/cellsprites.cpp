@@ -1,6 +1,7 @@
 #include "editor/cellsprites.h"
 
 #include <typeinfo>
+#include <vector>
 
 #include <array>
 
@@ -92,9 +93,11 @@ TtmpSprite* make_cursor_sprite(TSprite& root, const TPictureCollection& pictures
 }
 
 void animate_sprites(TSprite& root) {
-    const int32_t n = root.Count();
-    for (int32_t i = 0; i < n; ++i) {
-        TSprite* child = root.Items(i);
+    // Only looped children move; the root keeps them listed, so a big level of still tiles costs
+    // nothing here. Each one advances on its own, so the order of the visit does not matter.
+    const std::vector<TSprite*>& looped = root.LoopedChildren();
+    for (size_t i = 0, n = looped.size(); i < n; ++i) {
+        TSprite* child = looped[i];
         // Every sprite of the view is a TtmpSprite: test the exact type first, the cast is dear.
         auto* s = typeid(*child) == typeid(TtmpSprite) ? static_cast<TtmpSprite*>(child)
                                                         : dynamic_cast<TtmpSprite*>(child);

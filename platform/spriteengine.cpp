@@ -131,6 +131,7 @@ void TSprite::remove_child(TSprite* s) {
         else erase_from_back(draw_list_, s);
         ix.unlink(Index::key_of(s->x_, s->y_), s);
     }
+    note_looped(s, false);
     s->parent_ = nullptr;
 }
 
@@ -199,12 +200,32 @@ void TSprite::SetZ(int32_t z) {
     parent_->place_in_draw_list(this);
 }
 
+void TSprite::note_looped(TSprite* child, bool on) {
+    if (on && child->looped_slot_ < 0) {
+        child->looped_slot_ = int32_t(looped_.size());
+        looped_.push_back(child);
+    } else if (!on && child->looped_slot_ >= 0) {
+        TSprite* last = looped_.back();
+        looped_[size_t(child->looped_slot_)] = last;
+        last->looped_slot_ = child->looped_slot_;
+        looped_.pop_back();
+        child->looped_slot_ = -1;
+    }
+}
+
+LoopedFlag& LoopedFlag::operator=(bool on) {
+    on_ = on;
+    if (TSprite* p = owner_->Parent()) p->note_looped(owner_, on);
+    return *this;
+}
+
 void TSprite::Clear() {
     // Every child goes: drop the bookkeeping at once instead of unlinking each one.
     std::vector<TSprite*> kids;
     kids.swap(children_);
     draw_list_.clear();
     index_.reset();
+    looped_.clear();
     for (TSprite* c : kids) {
         c->parent_ = nullptr;
         delete c;

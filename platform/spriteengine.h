@@ -9,6 +9,22 @@
 #include "platform/pictureitem.h"
 
 class TSpriteEngine;
+class TImageSprite;
+
+// The looped flag of an image sprite. Setting it keeps the parent's list of looped children current,
+// so the frame's animation step visits only those and not every cell of a big level.
+class LoopedFlag {
+public:
+    explicit LoopedFlag(TImageSprite* owner) : owner_(owner) {}
+    LoopedFlag(const LoopedFlag&) = delete;
+    LoopedFlag& operator=(const LoopedFlag& other) { return *this = bool(other); }
+    LoopedFlag& operator=(bool on);
+    operator bool() const { return on_; }
+
+private:
+    TImageSprite* owner_;
+    bool on_ = false;
+};
 
 class TSprite {
 public:
@@ -39,13 +55,17 @@ public:
     void Clear();
     // The first child, in add order, standing exactly at (x, y); nullptr when none.
     TSprite* FindFirstAt(double x, double y) const;
+    // The children whose looped flag is set, in no particular order.
+    const std::vector<TSprite*>& LoopedChildren() const { return looped_; }
 
 protected:
     explicit TSprite(TSprite* parent);
 
 private:
     friend class TSpriteEngine;
+    friend class LoopedFlag;
     struct Index;
+    void note_looped(TSprite* child, bool on);
     void add_child(TSprite* s);
     void remove_child(TSprite* s);
     void place_in_draw_list(TSprite* s);
@@ -62,6 +82,8 @@ private:
     std::vector<TSprite*> children_;
     mutable std::vector<TSprite*> draw_list_;
     std::unique_ptr<Index> index_;
+    std::vector<TSprite*> looped_;
+    int32_t looped_slot_ = -1;  // place in the parent's looped_, -1 when not there
 };
 
 class TImageSprite : public TSprite {
@@ -69,7 +91,7 @@ public:
     explicit TImageSprite(TSprite* parent) : TSprite(parent) {}
     const TPictureCollectionItem* Image = nullptr;
     int32_t AnimCount = 0;
-    bool AnimLooped = false;
+    LoopedFlag AnimLooped{this};
     double AnimPos = 0;
     double AnimSpeed = 0;
     // The frame drawn: the integer part of the position, toward zero.

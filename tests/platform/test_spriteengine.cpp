@@ -236,3 +236,26 @@ TEST(SpriteEngine, ASpriteOnTheStackLeavesItsParentWhenItGoes) {
     EXPECT_EQ(root.FindFirstAt(1, 1), a);
     EXPECT_EQ(draw_order(root), (std::vector<TSprite*>{a}));
 }
+
+// The animation step visits only the looped children, so their list must follow every change.
+TEST(SpriteEngine, LoopedChildrenFollowTheFlag) {
+    TSpriteEngine root;
+    auto* a = new TtmpSprite(&root);
+    auto* b = new TtmpSprite(&root);
+    auto* c = new TtmpSprite(&root);
+    EXPECT_TRUE(root.LoopedChildren().empty());
+    a->AnimLooped = true;
+    c->AnimLooped = true;
+    c->AnimLooped = true;  // setting it twice lists it once
+    EXPECT_EQ(root.LoopedChildren().size(), 2u);
+    a->AnimLooped = false;
+    ASSERT_EQ(root.LoopedChildren().size(), 1u);
+    EXPECT_EQ(root.LoopedChildren()[0], c);
+    b->AnimLooped = true;
+    delete c;  // a destroyed sprite leaves the list
+    ASSERT_EQ(root.LoopedChildren().size(), 1u);
+    EXPECT_EQ(root.LoopedChildren()[0], b);
+    EXPECT_TRUE(bool(b->AnimLooped));
+    root.Clear();
+    EXPECT_TRUE(root.LoopedChildren().empty());
+}

@@ -10,6 +10,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabWidget>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QTimer>
 #include <QToolBar>
 #include <QWindow>
 
@@ -181,6 +184,19 @@ TEST_F(FrameTest, ToggleFlipsItsActionOnceAndShowsOrHidesItsBand) {
     EXPECT_TRUE(w.ToolBar1->isHidden());
     w.N14->trigger();
     EXPECT_FALSE(w.ToolBar1->isHidden());
+}
+
+TEST_F(FrameTest, ARightClickOnTheBandsOpensTheToggleMenu) {
+    Tfred& w = win();
+    show();
+    bool shown = false;
+    QTimer::singleShot(50, &w, [&] {
+        shown = w.PopupMenu1->isVisible();
+        w.PopupMenu1->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), w.ToolBar4->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(w.ToolBar4, &event);
+    EXPECT_TRUE(shown);
 }
 
 TEST_F(FrameTest, MenuChangeRunsOnRealChangesButNotOnACheckMarkAlone) {

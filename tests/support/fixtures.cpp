@@ -1,6 +1,7 @@
 #include "tests/support/fixtures.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -134,14 +135,27 @@ bool write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
 }
 
 std::vector<uint8_t> read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + path);
-    // In blocks: the fault tests compare files of several MB many times over.
-    std::vector<uint8_t> bytes;
-    std::vector<char> block(1 << 16);
-    while (in.read(block.data(), std::streamsize(block.size())) || in.gcount() > 0)
-        bytes.insert(bytes.end(), block.begin(), block.begin() + in.gcount());
-    if (in.bad()) throw std::runtime_error("cannot read " + path);
+    // Straight into a block of the file's size: the fault tests compare files of several MB
+    // hundreds of times.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw std::runtime_error("cannot read " + path);
+    struct stat st {};
+    // One byte more than the size, so that the end shows without growing the block.
+    std::vector<uint8_t> bytes(::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? size_t(st.st_size) + 1 : 65536);
+    size_t done = 0;
+    while (true) {
+        if (done == bytes.size()) bytes.resize(bytes.size() * 2);
+        const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            ::close(fd);
+            throw std::runtime_error("cannot read " + path);
+        }
+        if (got == 0) break;
+        done += size_t(got);
+    }
+    ::close(fd);
+    bytes.resize(done);
     return bytes;
 }
 
