@@ -8,14 +8,34 @@
 #include <cstdint>
 #include <initializer_list>
 #include <iterator>
+#include <memory>
+#include <new>
 #include <ostream>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 class TileGrid {
+    // Leaves cells made without a value unwritten, so a grid about to be overwritten whole is not
+    // cleared first; every other way of making cells gives them a value.
+    template <class T>
+    struct OverwriteAllocator : std::allocator<T> {
+        OverwriteAllocator() = default;
+        template <class U>
+        OverwriteAllocator(const OverwriteAllocator<U>&) noexcept {}
+        template <class U>
+        void construct(U* p) noexcept {
+            ::new (static_cast<void*>(p)) U;
+        }
+        template <class U, class... Args>
+        void construct(U* p, Args&&... args) {
+            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+        }
+    };
+
     // Walks the rows; each step yields a view of one row. Holds the row number rather than a
     // pointer, so a grid of rows with no cells still has as many rows to walk as it says.
     template <class T>
@@ -117,10 +137,22 @@ public:
     // rows copies of row.
     void assign(size_t rows, std::span<const int32_t> row) {
         const size_t cols = rows ? row.size() : 0;
-        std::vector<int32_t> cells;  // row may lie in this grid
+        Cells cells;  // row may lie in this grid
         cells.reserve(cell_count(rows, cols));
         for (size_t r = 0; r < rows; ++r) cells.insert(cells.end(), row.begin(), row.end());
         cells_ = std::move(cells);
+        rows_ = rows;
+        cols_ = cols;
+    }
+
+    // rows x cols cells whose codes are left unspecified: for a caller that writes every cell
+    // through data() straight away, so the block is not cleared only to be overwritten.
+    void assign_for_overwrite(size_t rows, size_t cols) {
+        if (rows == 0) cols = 0;
+        const size_t n = cell_count(rows, cols);
+        cells_.clear();  // nothing old is copied when the block grows
+        rows_ = cols_ = 0;
+        cells_.resize(n);
         rows_ = rows;
         cols_ = cols;
     }
@@ -131,7 +163,7 @@ public:
         if (cols == cols_) {
             cells_.resize(cell_count(rows, cols), value);
         } else {
-            std::vector<int32_t> cells(cell_count(rows, cols), value);
+            Cells cells(cell_count(rows, cols), value);
             const size_t keep_rows = std::min(rows, rows_);
             const size_t keep_cols = std::min(cols, cols_);
             for (size_t r = 0; r < keep_rows; ++r)
@@ -190,7 +222,7 @@ private:
     void assign_rows(const Rows& rows) {
         const size_t n = rows.size();
         const size_t cols = n ? std::begin(rows)->size() : 0;
-        std::vector<int32_t> cells;
+        Cells cells;
         cells.reserve(cell_count(n, cols));
         for (const auto& row : rows) {
             if (row.size() != cols) throw std::invalid_argument("TileGrid: rows of different lengths");
@@ -207,7 +239,8 @@ private:
         return rows * cols;
     }
 
-    std::vector<int32_t> cells_;
+    using Cells = std::vector<int32_t, OverwriteAllocator<int32_t>>;
+    Cells cells_;
     size_t rows_ = 0;
     size_t cols_ = 0;  // 0 whenever rows_ is 0
 };

@@ -144,12 +144,19 @@ TEST(SaveFaults, KilledSaveLeavesTheOldOrTheNewFileWhole) {
 
     int round_no = -1;
     bool had_old = true;
+    bool target_is_old = false;  // the last round left the old file as it was
     auto prepare = [&] {
         ++round_no;
-        for (const std::string& name : folder_names(dir.path())) ::unlink(dir.file(name).c_str());
+        for (const std::string& name : folder_names(dir.path()))
+            if (name != "levels.dat" || !target_is_old) ::unlink(dir.file(name).c_str());
         // Every fourth round is a save to a name that does not exist yet.
         had_old = round_no % 4 != 3;
-        if (had_old && !write_file(path, old_image)) throw std::runtime_error("cannot prepare " + path);
+        if (!had_old) {
+            ::unlink(path.c_str());
+        } else if (!target_is_old && !write_file(path, old_image)) {
+            throw std::runtime_error("cannot prepare " + path);
+        }
+        target_is_old = false;
     };
     auto work = [&] { return save_bytes(path, new_image.data(), int64_t(new_image.size())).ok ? 0 : 1; };
 
@@ -170,6 +177,7 @@ TEST(SaveFaults, KilledSaveLeavesTheOldOrTheNewFileWhole) {
             ++new_seen;
         } else if (had_old && now == old_image) {
             ++old_seen;
+            target_is_old = true;
         } else {
             ADD_FAILURE() << "round " << round << ": the file holds " << now.size() << " bytes of neither";
             return false;

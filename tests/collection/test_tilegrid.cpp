@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <numeric>
 #include <ranges>
 #include <span>
 #include <stdexcept>
@@ -200,6 +201,22 @@ TEST(TileGrid, ResizeKeepsTheCellsInBothShapes) {
     TileGrid g;
     g.resize(2, 2);
     EXPECT_EQ(g, (Rows{{0, 0}, {0, 0}}));
+}
+
+TEST(TileGrid, AssignForOverwriteGivesTheShapeToFillThroughData) {
+    TileGrid g = {{1, 2, 3}, {4, 5, 6}};
+    for (const auto& [rows, cols] : {std::pair<size_t, size_t>{3, 5}, {1, 2}, {4, 0}, {0, 6}, {24, 60}}) {
+        g.assign_for_overwrite(rows, cols);
+        EXPECT_EQ(g.rows(), rows);
+        EXPECT_EQ(g.cols(), rows ? cols : 0u);
+        ASSERT_EQ(g.cells().size(), rows * cols);
+        std::iota(g.data(), g.data() + rows * cols, 0);
+        if (rows * cols > 0) {
+            EXPECT_EQ(g[rows - 1][cols - 1], int32_t(rows * cols - 1));
+        }
+    }
+    EXPECT_THROW(g.assign_for_overwrite(std::numeric_limits<size_t>::max() / 4 + 2, 4), std::length_error);
+    EXPECT_EQ(g.cells().size(), g.rows() * g.cols());
 }
 
 TEST(TileGrid, ShapesTooLargeToHoldAreRefusedNotWrapped) {

@@ -105,7 +105,8 @@ Xvfb -displayfd 9 -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp 9>"$work/
 xvfb_pid=$!
 display_ready() { [ -s "$work/display" ] && grep -q '^[0-9]' "$work/display"; }
 wait_for 15 display_ready || fail "Xvfb did not start (see $work/xvfb.log)"
-export DISPLAY=":$(head -n 1 "$work/display" | tr -dc 0-9)"
+DISPLAY=":$(head -n 1 "$work/display" | tr -dc 0-9)"
+export DISPLAY
 wait_for 10 xdpyinfo >/dev/null 2>&1 || wait_for 10 xdotool getmouselocation >/dev/null 2>&1 ||
     fail "the virtual display $DISPLAY does not answer"
 say "virtual display $DISPLAY"
@@ -117,7 +118,14 @@ shot() { # name: a screenshot of the whole screen, the pointer parked away from 
     timeout 20 import -window root "$work/$1.png" || fail "import could not take the screenshot $1"
 }
 caption() { xdotool getwindowname "$window" 2>/dev/null; }
-caption_is() { [ "$(caption)" = "$1" ]; }
+editor_alive() {
+    [ -n "$editor_pid" ] && kill -0 "$editor_pid" 2>/dev/null && return 0
+    wait "$editor_pid" 2>/dev/null
+    local code=$?
+    editor_pid=
+    fail "the editor ended unexpectedly (exit code $code)"
+}
+caption_is() { editor_alive && [ "$(caption)" = "$1" ]; }
 has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
 
 start_editor() {
@@ -152,8 +160,9 @@ exit_editor() {
 
 start_editor
 say "the window stands at $wx,$wy, ${ww}x$wh"
-[ "$wx" -eq $win_left ] && [ "$wy" -eq $win_top ] ||
+if [ "$wx" -ne $win_left ] || [ "$wy" -ne $win_top ]; then
     fail "the window is at $wx,$wy, not where the store puts it ($win_left,$win_top)"
+fi
 [ "$(caption)" = "$caption_app" ] || fail "the caption is \"$(caption)\", not \"$caption_app\""
 
 # ---- 3. File/Open: Ctrl+O, the full path into the file name field, Enter
@@ -187,7 +196,9 @@ glyph() { # button: its centre on the toolbars (above the view)
     [ -n "$at" ] || fail "the button $1 is not on the toolbars (opened.png)"
     echo "$at"
 }
-click_at() { xdotool mousemove "$1" "$2" click 1; sleep 0.15; }
+# Points travel as one word "x y".
+move_to() { local x y; read -r x y <<<"$1"; xdotool mousemove "$x" "$y"; sleep 0.15; }
+click_at() { move_to "$1"; xdotool click 1; sleep 0.15; }
 
 base=$(glyph ToolButton10) || exit 1      # the palette's Base
 zonk=$(glyph ToolButton9) || exit 1       # Zonk
@@ -197,27 +208,24 @@ group=$(glyph ToolButton50) || exit 1
 rectfill=$(glyph ToolButton54) || exit 1
 
 # ---- 4. painting: Single with Base, Group with Zonk, a Rectangle fill drag with Infotron
-# shellcheck disable=SC2086
-{
-    click_at $single
-    click_at $base
-    click_at $(cell 3 5)
-    click_at $(cell 3 6)
-    click_at $(cell 4 8)
-    click_at $group
-    click_at $zonk
-    click_at $(cell 6 20)
-    click_at $rectfill
-    click_at $infotron
-    xdotool mousemove $(cell 9 30) mousedown 1
-    sleep 0.15
-    for to in "10 34" "12 42" "11 40"; do  # out beyond the last corner and back: the preview shrinks
-        xdotool mousemove $(cell $to)
-        sleep 0.15
-    done
-    xdotool mouseup 1
-    sleep 0.2
-}
+click_at "$single"
+click_at "$base"
+click_at "$(cell 3 5)"
+click_at "$(cell 3 6)"
+click_at "$(cell 4 8)"
+click_at "$group"
+click_at "$zonk"
+click_at "$(cell 6 20)"
+click_at "$rectfill"
+click_at "$infotron"
+move_to "$(cell 9 30)"
+xdotool mousedown 1
+sleep 0.15
+move_to "$(cell 10 34)"
+move_to "$(cell 12 42)"  # beyond the last corner and back: the preview shrinks again
+move_to "$(cell 11 40)"
+xdotool mouseup 1
+sleep 0.2
 wait_for 10 caption_is "$opened_caption*" ||
     fail "after painting the caption is \"$(caption)\", not marked modified"
 say "painted"
@@ -225,19 +233,19 @@ say "painted"
 # on the level panel left of the title edit.
 find_save() {
     shot painted
-    read -r fx fy fx0 fy0 fx1 fy1 < <("$tools/shotprobe" field "$work/painted.png" "$wx" "$wy" $((wx + ww)) "$toolbar_bottom" 120) &&
+    read -r fx fy fx0 _ _ fy1 < <("$tools/shotprobe" field "$work/painted.png" "$wx" "$wy" $((wx + ww)) "$toolbar_bottom" 120) &&
         read -r _ _ _ _ sx sy < <("$tools/shotprobe" diff "$work/opened.png" "$work/painted.png" "$wx" "$wy" "$fx0" $((fy1 + 2)))
 }
 wait_for 10 find_save || fail "no title edit, or no Save button that changed when the level was edited (opened.png, painted.png)"
 
 # ---- 5. the title: click into the title edit (the white field on the level panel), select all, type
-click_at "$fx" "$fy"
+click_at "$fx $fy"
 xdotool key ctrl+a
 xdotool type --delay 15 "$new_title"
 sleep 0.3
 
 # ---- 6. Save with its button, then Exit with Alt+X
-click_at "$sx" "$sy"
+click_at "$sx $sy"
 wait_for 10 caption_is "$opened_caption" ||
     fail "after Save the caption is \"$(caption)\", still marked modified"
 shot saved
@@ -258,7 +266,7 @@ grep -qxF '"openlevel"=dword:00000001' "$store" || fail "the store does not name
 start_editor
 wait_for 15 caption_is "$opened_caption" ||
     fail "after the restart the caption is \"$(caption)\", not \"$opened_caption\""
-[ "$wx" -eq $win_left ] && [ "$wy" -eq $win_top ] || fail "after the restart the window is at $wx,$wy"
+if [ "$wx" -ne $win_left ] || [ "$wy" -ne $win_top ]; then fail "after the restart the window is at $wx,$wy"; fi
 zonk_in_place() {
     shot reopened
     "$tools/findglyph" "$work/reopened.png" ToolButton9 --all --region "$wx" "$((toolbar_bottom))" $((wx + ww)) $((wy + wh)) |

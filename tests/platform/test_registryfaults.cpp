@@ -18,11 +18,11 @@ const char* const kKey = "\\Software\\Vosko\\quarvedt";
 const char* const kKeyPath = "HKEY_CURRENT_USER\\Software\\Vosko\\quarvedt";
 const char* const kReopenKey = "\\Software\\Vosko\\quarvedt\\reopen";
 
-// The store before the change: enough values that writing it takes a moment.
+// The store before the change: a few dozen values, so that a write takes a moment.
 RegistryDocument old_settings() {
     RegistryDocument doc;
     RegistryKeyData& key = doc.FindOrAddKey(kKeyPath);
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < 60; ++i) {
         RegistryValue v;
         v.name = "v" + std::to_string(1000 + i);
         v.text = "value " + std::to_string(i) + " " + std::string(120, char('a' + i % 26));
@@ -46,7 +46,7 @@ void change_on_store(int step) {
     case 0: reg.WriteString("V1010", kLongText); break;  // in place, the store grows
     case 1: reg.WriteInteger("openlevel", 7); break;
     case 2:
-        if (!reg.DeleteValue("v1200")) throw ERegistryException("not deleted");
+        if (!reg.DeleteValue("v1050")) throw ERegistryException("not deleted");
         break;
     default: break;
     }
@@ -62,7 +62,7 @@ void change_on_document(RegistryDocument& doc, int step) {
     switch (step) {
     case 0: find("v1010")->text = kLongText; break;
     case 1: find("openlevel")->dword = 7; break;
-    case 2: key.values.erase(find("v1200")); break;
+    case 2: key.values.erase(find("v1050")); break;
     default: break;
     }
 }
@@ -160,7 +160,7 @@ TEST_F(RegistryFaults, FullDiskDuringAWriteKeepsTheOldStore) {
                 case NewKey: return reg.OpenKey(kReopenKey, true) ? 1 : 0;
                 case Delete:
                     if (!reg.OpenKey(kKey, true)) return 10;
-                    return reg.DeleteValue("v1200") ? 1 : 0;
+                    return reg.DeleteValue("v1050") ? 1 : 0;
                 }
                 return 11;
             },

@@ -11,8 +11,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "collection/fileread.h"
 #include "collection/recordaddress.h"
 #include "editor/tiletable.h"
+#include "platform/registry.h"
 #include "tests/shell/shell_levels.h"
 #include "tests/support/window_fixture.h"
 
@@ -24,7 +26,7 @@ const QString kTitle = QStringLiteral("Quarvel levels Editor");
 
 QString qpath(const std::string& path) { return QString::fromStdString(path); }
 
-// A classic image of about 20 MB: 13,653 whole records and half of one more.
+// A classic image of 20 MiB: 13,653 whole records and 512 bytes of one more.
 std::vector<uint8_t> twenty_megabytes() {
     const std::vector<uint8_t> block = make_classic_image(111);
     std::vector<uint8_t> image;
@@ -39,7 +41,7 @@ std::vector<uint8_t> twenty_megabytes() {
 struct BadFile {
     const char* label;
     std::string name;  // inside the test's files folder
-    enum Kind { Bytes, Folder, Fifo, Unreadable, DanglingLink } kind;
+    enum Kind { Bytes, Folder, Fifo, Device, Unreadable, DanglingLink, Oversized } kind;
     std::function<std::vector<uint8_t>()> bytes;  // Bytes and Unreadable
     const char* message;  // what the user is told; "%1" stands for the path; "" nothing
     bool loaded;          // the collection is open afterwards
@@ -82,6 +84,10 @@ const BadFile kBadFiles[] = {
      format_none, {}},
     {"FolderChosenAsFile", "folder.dat", BadFile::Folder, nullptr, kNotOpened, false, 0, format_none, {}},
     {"Fifo", "pipe.dat", BadFile::Fifo, nullptr, kNotOpened, false, 0, format_none, {}},
+    // Read whole, an endless device would never end.
+    {"LinkToADevice", "zero.dat", BadFile::Device, nullptr, kNotOpened, false, 0, format_none, {}},
+    // Past the largest collection the editor takes (a sparse file: no 64 MiB are written).
+    {"Over64MiB", "huge.dat", BadFile::Oversized, nullptr, kNotOpened, false, 0, format_none, {}},
     {"DanglingLink", "dangling.dat", BadFile::DanglingLink, nullptr, "File \"%1\" not found", false, 0, format_none,
      {}},
 };
@@ -145,7 +151,12 @@ TEST_P(BadFiles, MessageAndNothingLost) {
         ASSERT_TRUE(write_file(path + "/inside.dat", plain_classic(1)));
         break;
     case BadFile::Fifo: ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); break;
+    case BadFile::Device: ASSERT_EQ(::symlink("/dev/zero", path.c_str()), 0); break;
     case BadFile::DanglingLink: ASSERT_EQ(::symlink("nowhere/levels.dat", path.c_str()), 0); break;
+    case BadFile::Oversized:
+        ASSERT_TRUE(write_file(path, {}));
+        ASSERT_EQ(::truncate(path.c_str(), off_t(kMaxCollectionBytes + 1)), 0);
+        break;
     }
     const std::string before = disk_state(path);
 
@@ -328,5 +339,44 @@ INSTANTIATE_TEST_SUITE_P(Faults, FailedSave, ::testing::Values(SaveFault::Replac
                              return std::string(info.param == SaveFault::ReplacedByAFolder ? "ReplacedByAFolder"
                                                                                            : "ReadOnlyFolder");
                          });
+
+// ---- odd names through a restart
+
+using OddNames = WindowTest;
+
+// A name the settings store must quote or escape comes back whole: the next start reopens the
+// same file at the same level, and the reopen list holds it as it was.
+TEST_F(OddNames, SurviveARestart) {
+    const std::string names[] = {"a b \"c\" ÄÖ ж.dat", "<img src=x>.dat", "two\nlines.dat",
+                                 "back\\slash [x]=\"y\";.dat", "  blank ends  "};
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const QString path = put_file(name, plain_classic(3));
+        Tfred& w = win();
+        show();
+        open(path);
+        ASSERT_TRUE(w.coll.collection_loaded);
+        w.ComboBox2->setCurrentIndex(1);
+        w.ComboBox2Change();
+        ASSERT_TRUE(close_window());
+
+        Tfred& again = restart();
+        dialogs().records.clear();
+        show();
+        EXPECT_TRUE(messages().isEmpty()) << messages().join(" | ").toStdString();
+        EXPECT_TRUE(again.coll.collection_loaded);
+        EXPECT_EQ(again.dialogcol.FileName, path);
+        EXPECT_EQ(again.current_index(), 1);
+        EXPECT_EQ(again.windowTitle(), kTitle + ". File collection levels: " + path);
+
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey("\\Software\\Vosko\\quarvedt\\reopen", true));
+        const std::vector<std::string> values = reg.GetValueNames();
+        ASSERT_FALSE(values.empty());
+        EXPECT_EQ(QString::fromStdString(reg.ReadString(values.back())), path);  // the newest entry
+        ASSERT_TRUE(close_window());
+        restart();
+    }
+}
 
 }  // namespace
