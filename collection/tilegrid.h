@@ -6,6 +6,8 @@
 #include <compare>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
@@ -19,8 +21,8 @@
 #include <vector>
 
 class TileGrid {
-    // Leaves cells made without a value unwritten, so a grid about to be overwritten whole is not
-    // cleared first; every other way of making cells gives them a value.
+    // Leaves cells made without a value unwritten, so a block about to be written whole is not
+    // cleared first. Every way the grid makes cells writes them, except assign_for_overwrite.
     template <class T>
     struct OverwriteAllocator : std::allocator<T> {
         OverwriteAllocator() = default;
@@ -91,6 +93,29 @@ public:
     // Explicit, so a vector of rows never turns into a copy behind a function call.
     explicit TileGrid(const std::vector<std::vector<int32_t>>& rows) { assign_rows(rows); }
 
+    TileGrid(const TileGrid& other) : cells_(other.cells_.size()), rows_(other.rows_), cols_(other.cols_) {
+        std::copy(other.cells_.begin(), other.cells_.end(), cells_.begin());
+    }
+    // A grid moved from is left with no rows, not with a shape its cells no longer fill.
+    TileGrid(TileGrid&& other) noexcept
+        : cells_(std::move(other.cells_)), rows_(std::exchange(other.rows_, 0)), cols_(std::exchange(other.cols_, 0)) {
+        other.cells_.clear();
+    }
+    TileGrid& operator=(const TileGrid& other) {
+        if (this != &other) *this = TileGrid(other);
+        return *this;
+    }
+    TileGrid& operator=(TileGrid&& other) noexcept {
+        if (this != &other) {
+            cells_ = std::move(other.cells_);
+            other.cells_.clear();
+            rows_ = std::exchange(other.rows_, 0);
+            cols_ = std::exchange(other.cols_, 0);
+        }
+        return *this;
+    }
+    ~TileGrid() = default;
+
     TileGrid& operator=(std::initializer_list<std::initializer_list<int32_t>> rows) {
         assign_rows(rows);
         return *this;
@@ -130,16 +155,17 @@ public:
     // rows x cols cells, every one value.
     void assign(size_t rows, size_t cols, int32_t value) {
         if (rows == 0) cols = 0;
-        cells_.assign(cell_count(rows, cols), value);
+        Cells cells(cell_count(rows, cols));
+        fill(cells.data(), cells.size(), value);
+        cells_ = std::move(cells);
         rows_ = rows;
         cols_ = cols;
     }
     // rows copies of row.
     void assign(size_t rows, std::span<const int32_t> row) {
         const size_t cols = rows ? row.size() : 0;
-        Cells cells;  // row may lie in this grid
-        cells.reserve(cell_count(rows, cols));
-        for (size_t r = 0; r < rows; ++r) cells.insert(cells.end(), row.begin(), row.end());
+        Cells cells(cell_count(rows, cols));  // a new block: row may lie in this grid
+        for (size_t r = 0; r < rows; ++r) std::copy(row.begin(), row.end(), cells.data() + r * cols);
         cells_ = std::move(cells);
         rows_ = rows;
         cols_ = cols;
@@ -160,10 +186,14 @@ public:
     // Cells in both the old and the new shape keep their codes; new cells hold value.
     void resize(size_t rows, size_t cols, int32_t value = 0) {
         if (rows == 0) cols = 0;
+        const size_t n = cell_count(rows, cols);
         if (cols == cols_) {
-            cells_.resize(cell_count(rows, cols), value);
+            const size_t old = cells_.size();
+            cells_.resize(n);
+            if (n > old) fill(cells_.data() + old, n - old, value);
         } else {
-            Cells cells(cell_count(rows, cols), value);
+            Cells cells(n);
+            fill(cells.data(), n, value);
             const size_t keep_rows = std::min(rows, rows_);
             const size_t keep_cols = std::min(cols, cols_);
             for (size_t r = 0; r < keep_rows; ++r)
@@ -182,14 +212,13 @@ public:
                                         " cells in a grid of " + std::to_string(cols_) + " columns");
         const size_t cols = row.size();
         const size_t old = cells_.size();
-        const size_t cells = cell_count(rows_ + 1, cols);
-        if (!row.empty() && row.data() >= cells_.data() && row.data() < cells_.data() + old) {
-            const size_t from = size_t(row.data() - cells_.data());  // a row of this grid
-            cells_.resize(cells);
-            std::copy_n(cells_.data() + from, cols, cells_.data() + old);
-        } else {
-            cells_.insert(cells_.end(), row.begin(), row.end());
-        }
+        const size_t n = cell_count(rows_ + 1, cols);
+        // A row of this grid itself moves when the block grows: copy it from where it lands.
+        const std::less<const int32_t*> before;
+        const bool own = !row.empty() && !before(row.data(), cells_.data()) && before(row.data(), cells_.data() + old);
+        const size_t from = own ? size_t(row.data() - cells_.data()) : 0;
+        cells_.resize(n);
+        std::copy_n(own ? cells_.data() + from : row.data(), cols, cells_.data() + old);
         ++rows_;
         cols_ = cols;
     }
@@ -222,11 +251,11 @@ private:
     void assign_rows(const Rows& rows) {
         const size_t n = rows.size();
         const size_t cols = n ? std::begin(rows)->size() : 0;
-        Cells cells;
-        cells.reserve(cell_count(n, cols));
+        Cells cells(cell_count(n, cols));
+        int32_t* out = cells.data();
         for (const auto& row : rows) {
             if (row.size() != cols) throw std::invalid_argument("TileGrid: rows of different lengths");
-            cells.insert(cells.end(), row.begin(), row.end());
+            out = std::copy(row.begin(), row.end(), out);
         }
         cells_ = std::move(cells);
         rows_ = n;
@@ -239,6 +268,16 @@ private:
         return rows * cols;
     }
 
+    // Zero, the usual fill, as one clear of the block: a plain fill loop is left unvectorised.
+    static void fill(int32_t* p, size_t n, int32_t value) {
+        if (n == 0) return;
+        if (value == 0)
+            std::memset(p, 0, n * sizeof(int32_t));
+        else
+            std::fill_n(p, n, value);
+    }
+
+    // Cells(n) makes n unwritten cells.
     using Cells = std::vector<int32_t, OverwriteAllocator<int32_t>>;
     Cells cells_;
     size_t rows_ = 0;

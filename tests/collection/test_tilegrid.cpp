@@ -24,6 +24,8 @@ static_assert(std::random_access_iterator<TileGrid::iterator>);
 static_assert(std::random_access_iterator<TileGrid::const_iterator>);
 static_assert(std::ranges::random_access_range<const TileGrid>);
 static_assert(std::is_convertible_v<TileGrid::iterator, TileGrid::const_iterator>);
+// Or a growing vector of levels would copy every grid instead of moving it.
+static_assert(std::is_nothrow_move_constructible_v<TileGrid> && std::is_nothrow_move_assignable_v<TileGrid>);
 // A vector of rows is never turned into a grid behind a call: a function would read a copy.
 static_assert(!std::is_convertible_v<const Rows&, TileGrid>);
 static_assert(std::is_same_v<decltype(std::declval<const TileGrid&>()[0]), std::span<const int32_t>>);
@@ -112,6 +114,15 @@ TEST(TileGrid, CopiesAreDeepAndEqualityWeighsTheShape) {
 
     TileGrid moved = std::move(b);
     EXPECT_EQ(moved, a);
+    TileGrid target(5, 5);
+    target = std::move(moved);
+    EXPECT_EQ(target, a);
+    // Left with no rows, not with a shape over a block it no longer has.
+    for (const TileGrid* from : {&b, &moved}) {
+        EXPECT_TRUE(from->empty());
+        EXPECT_EQ(from->cols(), 0u);
+        EXPECT_EQ(from->begin(), from->end());
+    }
 }
 
 TEST(TileGrid, RaggedRowsAreRefusedAndLeaveTheGridAsItWas) {

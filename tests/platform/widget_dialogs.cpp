@@ -25,14 +25,18 @@ namespace {
 // Runs fn on the first modal widget of type W once it is up (inside the box's own loop).
 template <class W>
 void when_up(std::function<void(W*)> fn) {
+    // A loaded machine may take long to bring a dialog up; wait generously, and never leave a box
+    // up when giving in (a box nobody answers hangs the test).
     auto* poll = new QTimer;
     QElapsedTimer* since = new QElapsedTimer;
     since->start();
     QObject::connect(poll, &QTimer::timeout, [poll, since, fn] {
-        auto* w = qobject_cast<W*>(QApplication::activeModalWidget());
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* w = qobject_cast<W*>(modal);
         if (!w || !w->isVisible()) {
-            if (since->elapsed() < 10000) return;
+            if (since->elapsed() < 60000) return;
             ADD_FAILURE() << "no box came up";
+            if (auto* d = qobject_cast<QDialog*>(modal)) d->reject();
         } else {
             fn(w);
         }
