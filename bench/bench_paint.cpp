@@ -82,19 +82,22 @@ void flood_whole_level(benchmark::State& state, int rows, int cols) {
 void BM_FloodClassicLevel(benchmark::State& state) { flood_whole_level(state, 24, 60); }
 void BM_Flood255x255Level(benchmark::State& state) { flood_whole_level(state, 255, 255); }
 
-// 1,000 Group moves back and forth across a classic level, a cell at a time.
-void BM_GroupDrag1000Moves(benchmark::State& state) {
-    View v(24, 60, 2);
+// 1,000 Group moves back and forth across a level, a cell at a time, the counted tiles alternating
+// so every move recounts.
+void group_drag(benchmark::State& state, int rows, int cols) {
+    View v(rows, cols, 2);
     for (auto _ : state) {
         for (int m = 0; m < 1000; ++m) {
-            const int t = m % 120;
-            const int col = t < 60 ? t : 119 - t;
-            const int row = (m / 7) % 24;
+            const int t = m % (2 * cols);
+            const int col = t < cols ? t : 2 * cols - 1 - t;
+            const int row = (m / 7) % rows;
             v.paint(row, col, (m & 1) ? 4 : 24, Tool::Group);
         }
     }
     state.SetItemsProcessed(state.iterations() * 1000);
 }
+void BM_GroupDrag1000Moves(benchmark::State& state) { group_drag(state, 24, 60); }
+void BM_GroupDrag1000Moves255x255(benchmark::State& state) { group_drag(state, 255, 255); }
 
 // A Rectangle fill drag of 200 moves anchored at the top-left cell: out along the diagonal to the
 // far corner (the box grows to the whole level), then back (every cell given back again).
@@ -119,6 +122,7 @@ void BM_RectangleFillDrag200Moves(benchmark::State& state) {
 BENCHMARK(BM_FloodClassicLevel)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Flood255x255Level)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GroupDrag1000Moves)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GroupDrag1000Moves255x255)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RectangleFillDrag200Moves)->Unit(benchmark::kMillisecond);
 
 }  // namespace
