@@ -13,28 +13,15 @@
 #include "editor/painting.h"
 #include "editor/rectpreview.h"
 #include "editor/tiletable.h"
+#include "tests/support/fixtures.h"
 
 namespace {
-
-TPictureCollection tile_pictures() {
-    TPictureCollection p;
-    std::set<std::string> added;
-    for (int code = 0; code <= 40; ++code) {
-        TPictureCollectionItem it;
-        it.Name = picture_of_code(code);
-        it.Width = it.Name == "pomj" ? 80 : 16;
-        it.Height = it.Name == "pomj" ? 96 : 16;
-        it.PatternWidth = it.PatternHeight = 16;
-        if (added.insert(it.Name).second) p.Add(it);
-    }
-    return p;
-}
 
 // One loaded level of rows x cols cells, every one holding code, with its cell sprites.
 struct View {
     CollectionState coll;
     TSpriteEngine root;
-    TPictureCollection pics = tile_pictures();
+    TPictureCollection pics = tile_picture_collection();
 
     View(int rows, int cols, uint8_t code) {
         const bool ztv = !(rows == 24 && cols == 60);

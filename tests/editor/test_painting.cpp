@@ -19,38 +19,12 @@
 
 namespace {
 
-// The tile pictures with the sizes the image list gives them.
-TPictureCollection tile_pictures() {
-    TPictureCollection p;
-    std::set<std::string> added;
-    auto add = [&](const std::string& name, int w, int h, int pw, int ph) {
-        if (!added.insert(name).second) return;
-        TPictureCollectionItem it;
-        it.Name = name;
-        it.Width = w;
-        it.Height = h;
-        it.PatternWidth = pw;
-        it.PatternHeight = ph;
-        p.Add(it);
-    };
-    for (int code = 0; code <= 40; ++code) {
-        std::string name = picture_of_code(code);
-        if (name == "pomj") add(name, 80, 96, 16, 16);
-        else add(name, 16, 16, 16, 16);
-    }
-    add("unkown", 15, 15, 16, 16);
-    add("zalivka", 13, 13, 0, 0);
-    add("Rectangle", 14, 14, 0, 0);
-    add("RectangleFill", 14, 14, 0, 0);
-    return p;
-}
-
 // A loaded collection whose level `index` has its cell sprites under a root at (16, 16).
 class PaintTest : public ::testing::Test {
 protected:
     CollectionState coll;
     TSpriteEngine root;
-    TPictureCollection pics = tile_pictures();
+    TPictureCollection pics = tile_picture_collection();
     LevelGeometry geo;
     int32_t index = 0;
 
@@ -537,7 +511,7 @@ TEST_F(PaintTest, CellSpritesOfALevel) {
 }
 
 TEST(CursorSprite, AttributesByPicture) {
-    TPictureCollection pics = tile_pictures();
+    TPictureCollection pics = tile_picture_collection();
     TSpriteEngine root;
     struct Case {
         const char* name;
@@ -565,7 +539,7 @@ TEST(CursorSprite, AttributesByPicture) {
 }
 
 TEST(Animation, WrapsByCountNotModulo) {
-    TPictureCollection pics = tile_pictures();
+    TPictureCollection pics = tile_picture_collection();
     TSpriteEngine root;
     TtmpSprite* e = make_cursor_sprite(root, pics, "pomj");
     TtmpSprite* still = make_cursor_sprite(root, pics, "pom4");

@@ -18,25 +18,6 @@
 
 namespace {
 
-TPictureCollection tile_pictures() {
-    TPictureCollection p;
-    std::set<std::string> added;
-    for (int code = 0; code <= 40; ++code) {
-        TPictureCollectionItem it;
-        it.Name = picture_of_code(code);
-        it.Width = it.Name == "pomj" ? 80 : 16;
-        it.Height = it.Name == "pomj" ? 96 : 16;
-        it.PatternWidth = it.PatternHeight = 16;
-        if (added.insert(it.Name).second) p.Add(it);
-    }
-    TPictureCollectionItem unknown;
-    unknown.Name = "unkown";
-    unknown.Width = unknown.Height = 15;
-    unknown.PatternWidth = unknown.PatternHeight = 16;
-    p.Add(unknown);
-    return p;
-}
-
 struct Write {
     int32_t row, col, tile;
     bool operator==(const Write&) const = default;
@@ -47,7 +28,7 @@ protected:
     CollectionState coll;
     EditorState ed;
     TSpriteEngine root;
-    TPictureCollection pics = tile_pictures();
+    TPictureCollection pics = tile_picture_collection();
     std::vector<std::vector<int32_t>> original;
     std::vector<Write> writes;
     Tool tool = Tool::RectangleFill;

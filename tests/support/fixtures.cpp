@@ -1,5 +1,7 @@
 #include "tests/support/fixtures.h"
 
+#include "editor/tiletable.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
@@ -333,4 +335,28 @@ std::vector<std::string> load_into(CollectionState& s, const std::vector<uint8_t
     s.collection_loaded = true;
     s.collection_modified = false;
     return lines;
+}
+
+TPictureCollection tile_picture_collection() {
+    TPictureCollection p;
+    auto add = [&](const std::string& name, int w, int h, int pw, int ph) {
+        if (p.FindOrNull(name)) return;
+        TPictureCollectionItem it;
+        it.Name = name;
+        it.Width = w;
+        it.Height = h;
+        it.PatternWidth = pw;
+        it.PatternHeight = ph;
+        p.Add(it);
+    };
+    for (int code = 0; code <= 40; ++code) {
+        const std::string name = picture_of_code(code);
+        if (name == "pomj") add(name, 80, 96, 16, 16);
+        else add(name, 16, 16, 16, 16);
+    }
+    add("unkown", 15, 15, 16, 16);
+    add("zalivka", 13, 13, 0, 0);
+    add("Rectangle", 14, 14, 0, 0);
+    add("RectangleFill", 14, 14, 0, 0);
+    return p;
 }

@@ -20,6 +20,7 @@
 
 #include "collection/collectionstate.h"
 #include "collection/recordaddress.h"
+#include "platform/pictureitem.h"
 
 // The geometry of a classic (24 x 60) and a ztv (rows x cols) image.
 LevelGeometry classic_geometry();
@@ -103,3 +104,7 @@ KillFigures kill_repeatedly(int rounds, uint32_t seed, const std::function<void(
 // image plus one spare zero byte, its size; then decodes the levels and marks the collection loaded
 // (not modified). Returns the level list's lines.
 std::vector<std::string> load_into(CollectionState& s, const std::vector<uint8_t>& image, uint8_t format);
+
+// The tile and cursor pictures by name with the sizes and pattern sizes the image list gives them
+// (no pixels): what the painting rules need of the image list.
+TPictureCollection tile_picture_collection();
