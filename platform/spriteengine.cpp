@@ -224,8 +224,13 @@ void TSprite::Clear() {
     std::vector<TSprite*> kids;
     kids.swap(children_);
     draw_list_.clear();
-    index_.reset();
     looped_.clear();
+    if (index_) {
+        // Keep the lookup's buckets: the next level usually has as many cells again.
+        index_->at.clear();
+        index_->pending.clear();
+        index_->sorted_place = index_->next_place - 1;
+    }
     for (TSprite* c : kids) {
         c->parent_ = nullptr;
         delete c;
