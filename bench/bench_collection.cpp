@@ -54,7 +54,7 @@ void run_copy(benchmark::State& state, const CollectionState& s) {
     state.SetBytesProcessed(int64_t(state.iterations()) * s.collection_size);
 }
 
-// The floor the record type sets: the same records with their heap blocks (one per tile row, the
+// The floor the record type sets: the same records with their heap blocks (the tile grid, the
 // dump, the port table, the list line), filled with nothing read from the image.
 void run_records_only(benchmark::State& state, const CollectionState& s) {
     const auto count = size_t(s.level_count());
@@ -65,8 +65,7 @@ void run_records_only(benchmark::State& state, const CollectionState& s) {
         lines.reserve(count);
         for (size_t n = 0; n < count; ++n) {
             record_level& lv = levels.emplace_back();
-            lv.tiles.reserve(size_t(s.level_rows));
-            for (int r = 0; r < s.level_rows; ++r) lv.tiles.emplace_back(size_t(s.level_cols));
+            lv.tiles.resize(size_t(s.level_rows), size_t(s.level_cols));
             lv.infotext.resize(1000);
             lv.specports.resize(43);
             lines.emplace_back(20, ' ');

@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "collection/tilegrid.h"
+
 // One level in memory. Titles and port tables stay bytes (Windows-1251); only widgets convert them.
 struct record_level {
-    std::vector<std::vector<int32_t>> tiles;  // [row][col]
+    TileGrid tiles;                            // [row][col]
     std::string title;                         // info bytes 6..28, trimmed of codes 0..32
     int32_t number = 0;                        // 1-based
     bool gravity = false;                      // info byte 4 == 1

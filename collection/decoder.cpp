@@ -195,7 +195,6 @@ bool decode_levels(CollectionState& s, std::vector<std::string>& lines) {
         const size_t rows = size_t(std::max(g.rows, 0));
         const size_t cols = size_t(std::max(g.cols, 0));
         const size_t cells = rows * cols;
-        std::vector<int32_t> grid(cells);
 
         s.levels.reserve(s.levels.size() + size_t(count));
         lines.reserve(size_t(count));
@@ -223,12 +222,11 @@ bool decode_levels(CollectionState& s, std::vector<std::string>& lines) {
             else
                 append_classic_dump(lv.infotext, info);
 
-            // The level's tiles lie row after row without a gap: widen them in one pass, then
-            // hand each row its slice.
+            // The level's tiles lie row after row without a gap, as the grid keeps them: widen
+            // them in one pass over every cell.
             TileCounts counts;
-            if (cells > 0) widen_and_count(buf + g.tile_offset(n, 0, 0), grid.data(), cells, counts);
-            lv.tiles.reserve(rows);
-            for (size_t r = 0; r < rows; ++r) lv.tiles.emplace_back(grid.data() + r * cols, grid.data() + (r + 1) * cols);
+            lv.tiles.assign_for_overwrite(rows, cols);
+            if (cells > 0) widen_and_count(buf + g.tile_offset(n, 0, 0), lv.tiles.data(), cells, counts);
             lv.infotrons = counts.infotrons;
             lv.electrons = counts.electrons;
 

@@ -2,11 +2,9 @@
 
 InfotronElectronCount count_infotrons_electrons(const record_level& level) {
     InfotronElectronCount n;
-    for (const std::vector<int32_t>& row : level.tiles) {
-        for (int32_t code : row) {
-            n.infotrons += code == kInfotron;
-            n.electrons += code == kElectron;
-        }
+    for (int32_t code : level.tiles.cells()) {
+        n.infotrons += code == kInfotron;
+        n.electrons += code == kElectron;
     }
     return n;
 }

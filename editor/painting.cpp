@@ -16,7 +16,7 @@ int32_t grid_cols(const record_level& lv) { return lv.tiles.empty() ? 0 : int32_
 // The grid cell, or nullptr when the cell is not in it.
 int32_t* tile_at(record_level& lv, CellPos c) {
     if (c.row < 0 || size_t(c.row) >= lv.tiles.size()) return nullptr;
-    std::vector<int32_t>& row = lv.tiles[size_t(c.row)];
+    const std::span<int32_t> row = lv.tiles[size_t(c.row)];
     if (c.col < 0 || size_t(c.col) >= row.size()) return nullptr;
     return &row[size_t(c.col)];
 }
@@ -42,7 +42,7 @@ int32_t group_cells(CellPos centre, int32_t rows, int32_t cols, std::array<CellP
     return n;
 }
 
-bool flood_cells(const std::vector<std::vector<int32_t>>& tiles, CellPos start, int32_t target,
+bool flood_cells(const TileGrid& tiles, CellPos start, int32_t target,
                  int32_t curobject, const std::function<bool(CellPos)>& write) {
     if (target == curobject) return true;
     // One frame per cell being filled from, remembering which neighbour it tries next, so the
@@ -67,7 +67,7 @@ bool flood_cells(const std::vector<std::vector<int32_t>>& tiles, CellPos start, 
         const int64_t nr = int64_t(f.row) + kDr[d];
         const int64_t nc = int64_t(f.col) + kDc[d];
         if (nr < 0 || nr >= rows) continue;
-        const std::vector<int32_t>& row = tiles[size_t(nr)];
+        const std::span<const int32_t> row = tiles[size_t(nr)];
         if (nc < 0 || nc >= int64_t(row.size())) continue;
         const int32_t t = row[size_t(nc)];
         if (t != target || t == curobject) continue;

@@ -32,7 +32,7 @@ int32_t group_cells(CellPos centre, int32_t rows, int32_t cols, std::array<CellP
 // (depth first). Same cells, same order as that recursion, on an explicit stack, so the largest level
 // cannot exhaust the call stack. write must leave the cell holding curobject, or return false to stop
 // the fill. Returns false when write stopped it. target == curobject writes nothing.
-bool flood_cells(const std::vector<std::vector<int32_t>>& tiles, CellPos start, int32_t target,
+bool flood_cells(const TileGrid& tiles, CellPos start, int32_t target,
                  int32_t curobject, const std::function<bool(CellPos)>& write);
 
 // What one paint did. The window reports failed as "Error in Updateimageobject " + step.

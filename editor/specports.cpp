@@ -15,9 +15,9 @@ void set_byte(std::string& t, int32_t i, uint8_t v) { t[size_t(i)] = char(v); }
 
 bool table_in(const std::string& specports) { return specports.size() == size_t(kPortTableLength); }
 
-bool port_tile_at(const std::vector<std::vector<int32_t>>& tiles, int32_t row, int32_t col) {
+bool port_tile_at(const TileGrid& tiles, int32_t row, int32_t col) {
     if (row < 0 || size_t(row) >= tiles.size()) return false;
-    const std::vector<int32_t>& r = tiles[size_t(row)];
+    const std::span<const int32_t> r = tiles[size_t(row)];
     if (col < 0 || size_t(col) >= r.size()) return false;
     return is_special_port(r[size_t(col)]);
 }
@@ -81,7 +81,7 @@ int32_t find_port_slot(const std::string& specports, int32_t row, int32_t col) {
     return found;
 }
 
-TidyResult tidy_port_table(std::string& specports, const std::vector<std::vector<int32_t>>& tiles, int32_t below) {
+TidyResult tidy_port_table(std::string& specports, const TileGrid& tiles, int32_t below) {
     TidyResult r;
     const int32_t n = port_count(specports);
     if (n == 0) return r;

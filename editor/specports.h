@@ -67,7 +67,7 @@ struct TidyResult {
     int32_t removed = 0;
     int32_t removed_below = 0;
 };
-TidyResult tidy_port_table(std::string& specports, const std::vector<std::vector<int32_t>>& tiles, int32_t below);
+TidyResult tidy_port_table(std::string& specports, const TileGrid& tiles, int32_t below);
 
 // A new entry for (row, col): slot = the first of 1..7 whose bytes 0 and 1 are both 0; when none is
 // free, count byte + 1 when it is below 7, else 7 (the seventh is replaced). Count byte := slot,

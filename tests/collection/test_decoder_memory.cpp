@@ -32,7 +32,7 @@ TEST(DecoderMemory, FailureKeepsTheRecordsMadeSoFar) {
     s.collection_loaded = false;
     std::vector<std::string> lines;
 
-    g_allocations_left = 1000;
+    g_allocations_left = 100;  // a few blocks per level: runs out part way
     const bool ok = decode_levels(s, lines);
     g_allocations_left = -1;
 

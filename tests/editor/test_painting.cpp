@@ -103,7 +103,7 @@ TEST(FloodCells, WritesTheSameCellsInTheSameOrderAsTheRecursiveRule) {
         std::vector<CellPos> want;
         if (target != cur) recursive_flood(ref, start.row, start.col, target, cur, want);
 
-        auto ours = grid;
+        TileGrid ours(grid);
         ours[size_t(start.row)][size_t(start.col)] = cur;
         std::vector<CellPos> got;
         ASSERT_TRUE(flood_cells(ours, start, target, cur, [&](CellPos c) {
@@ -117,7 +117,7 @@ TEST(FloodCells, WritesTheSameCellsInTheSameOrderAsTheRecursiveRule) {
 }
 
 TEST(FloodCells, StopsWhenAWriteFails) {
-    std::vector<std::vector<int32_t>> g(3, std::vector<int32_t>(3, 0));
+    TileGrid g(3, 3, 0);
     g[1][1] = 5;
     int writes = 0;
     EXPECT_FALSE(flood_cells(g, {1, 1}, 0, 5, [&](CellPos c) {
@@ -128,7 +128,7 @@ TEST(FloodCells, StopsWhenAWriteFails) {
 }
 
 TEST(FloodCells, HandlesTheLargestLevelWithoutRecursion) {
-    std::vector<std::vector<int32_t>> g(255, std::vector<int32_t>(255, 4));
+    TileGrid g(255, 255, 4);
     int writes = 0;
     g[0][0] = 1;
     EXPECT_TRUE(flood_cells(g, {0, 0}, 4, 1, [&](CellPos c) {

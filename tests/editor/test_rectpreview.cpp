@@ -29,7 +29,7 @@ protected:
     EditorState ed;
     TSpriteEngine root;
     TPictureCollection pics = tile_picture_collection();
-    std::vector<std::vector<int32_t>> original;
+    TileGrid original;
     std::vector<Write> writes;
     Tool tool = Tool::RectangleFill;
 
@@ -132,7 +132,7 @@ TEST_F(RectTest, BorderGrowsAndGivesBackTheOldEdges) {
 TEST_F(RectTest, AnchorOutsideTheLevelPaintsNothing) {
     for (CellPos anchor : {CellPos{-1, 3}, CellPos{2, -1}, CellPos{24, 0}, CellPos{0, 60}}) {
         rect_press(ed, anchor);
-        std::vector<std::vector<int32_t>> before = coll.levels[0].tiles;
+        TileGrid before = coll.levels[0].tiles;
         RectStepResult s = move({5, 5});
         EXPECT_FALSE(s.ran);
         EXPECT_TRUE(writes.empty());

@@ -467,7 +467,7 @@ TEST_F(PaintTest, PaintedCellsSurviveSaveAndAFreshOpen) {
     press(Qt::LeftButton, at(15, 40));
     move(at(18, 45), Qt::LeftButton);
     release(Qt::LeftButton, at(18, 45));
-    const std::vector<std::vector<int32_t>> painted = w.coll.levels[0].tiles;
+    const TileGrid painted = w.coll.levels[0].tiles;
     const std::vector<uint8_t> image(w.coll.collection_buf.begin(),
                                      w.coll.collection_buf.begin() + w.coll.collection_size);
 

@@ -349,7 +349,7 @@ TEST_F(PropertyTest, BufferMovesBetweenCollectionsOfOneGeometryOnly) {
     // A ztv collection of another shape: the buffer does not fit, nothing changes.
     load(make_ztv_image(10, 20, 2), "third.ztv");
     const std::vector<uint8_t> before = image();
-    const std::vector<std::vector<int32_t>> tiles = level(1).tiles;
+    const TileGrid tiles = level(1).tiles;
     click(w.ToolButton33);
     EXPECT_EQ(image(), before);
     EXPECT_EQ(level(1).tiles, tiles);
