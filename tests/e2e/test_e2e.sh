@@ -9,7 +9,7 @@
 # Needs Xvfb, xdotool and ImageMagick's import (scripts/setup installs them) and the programs
 # quarvedt, makecollection, checkcollection, findglyph and shotprobe of BUILD_DIR. Everything it
 # makes stays in BUILD_DIR/e2e (screenshots, logs, the files); the screenshot of the painted level
-# after the restart is also copied to docs/shots/e2e.png.
+# after the restart is also copied to $QUARVEL_SHOTS/e2e.png when that folder is named.
 set -uo pipefail
 
 build=$(cd "${1:?usage: test_e2e.sh BUILD_DIR}" && pwd)
@@ -277,7 +277,7 @@ wait_for 10 zonk_in_place || fail "after the restart the painted zonks are not o
 # puts in, so the picture is the same every run.
 if convert "$work/reopened.png" -crop "${ww}x${wh}+${wx}+${wy}" +repage -strip -define png:exclude-chunks=date,time \
     "$work/e2e.png" 2>/dev/null; then
-    mkdir -p "$root/docs/shots" && cp "$work/e2e.png" "$root/docs/shots/e2e.png"
+    if [ -n "${QUARVEL_SHOTS:-}" ]; then mkdir -p "$QUARVEL_SHOTS" && cp "$work/e2e.png" "$QUARVEL_SHOTS/e2e.png"; fi
 fi
 exit_editor
 
