@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <unordered_map>
+#include <vector>
 
 // What a parent keeps about its children besides the two lists: where each one stands (for
 // FindFirstAt), and the sprites placed in the draw order since the list was last sorted.
@@ -32,7 +32,83 @@ struct TSprite::Index {
     static uint64_t bits(double v) { return v == 0 ? 0 : std::bit_cast<uint64_t>(v); }
     static Key key_of(double x, double y) { return Key{bits(x), bits(y)}; }
 
-    std::unordered_map<Key, Slot, KeyHash> at;
+    // Open addressing with linear probing: one probe usually lands on the entry, where a node-based
+    // map would chase a pointer per lookup (a whole-level flood looks up every cell).
+    class Table {
+    public:
+        Slot* find(const Key& k) {
+            if (cells_.empty()) return nullptr;
+            for (size_t i = home(k);; i = (i + 1) & mask_) {
+                Cell& c = cells_[i];
+                if (!c.used) return nullptr;
+                if (c.key == k) return &c.slot;
+            }
+        }
+        // Room for one more entry, so the next add() cannot reallocate (call before unlinking).
+        void reserve_one() {
+            if ((used_ + 1) * 4 > cells_.size() * 3) grow();
+        }
+        Slot& add(const Key& k) {
+            reserve_one();
+            size_t i = home(k);
+            for (;; i = (i + 1) & mask_) {
+                Cell& c = cells_[i];
+                if (!c.used) break;
+                if (c.key == k) return c.slot;
+            }
+            cells_[i].used = true;
+            cells_[i].key = k;
+            cells_[i].slot = Slot{};
+            ++used_;
+            return cells_[i].slot;
+        }
+        void erase(const Key& k) {
+            if (cells_.empty()) return;
+            size_t i = home(k);
+            for (;; i = (i + 1) & mask_) {
+                if (!cells_[i].used) return;
+                if (cells_[i].key == k) break;
+            }
+            // Backward shift: pull later entries of the run into the hole, so no tombstones build up.
+            size_t hole = i;
+            for (size_t j = (hole + 1) & mask_; cells_[j].used; j = (j + 1) & mask_) {
+                const size_t h = home(cells_[j].key);
+                const bool movable = hole <= j ? (h <= hole || h > j) : (h <= hole && h > j);
+                if (movable) {
+                    cells_[hole] = cells_[j];
+                    hole = j;
+                }
+            }
+            cells_[hole].used = false;
+            --used_;
+        }
+        // Keeps the cells: the next level usually has as many positions again.
+        void clear() {
+            for (Cell& c : cells_) c.used = false;
+            used_ = 0;
+        }
+
+    private:
+        struct Cell {
+            Key key{};
+            Slot slot{};
+            bool used = false;
+        };
+        size_t home(const Key& k) const { return KeyHash{}(k) & mask_; }
+        void grow() {
+            std::vector<Cell> old;
+            old.swap(cells_);
+            cells_.assign(old.empty() ? 64 : old.size() * 2, Cell{});
+            mask_ = cells_.size() - 1;
+            used_ = 0;
+            for (const Cell& c : old)
+                if (c.used) add(c.key) = c.slot;
+        }
+        std::vector<Cell> cells_;
+        size_t mask_ = 0;
+        size_t used_ = 0;
+    };
+    Table at;
     // Placed since the last sort, in placement order. Building a level places tens of thousands of
     // sprites at z 0, each before all the others: sorting once when the list is next read is far
     // cheaper than inserting each at the front.
@@ -63,13 +139,13 @@ struct TSprite::Index {
     }
 
     void unlink(const Key& key, TSprite* s) {
-        auto it = at.find(key);
-        if (it == at.end()) return;
-        Slot& slot = it->second;
+        Slot* found = at.find(key);
+        if (!found) return;
+        Slot& slot = *found;
         if (s->at_prev_) s->at_prev_->at_next_ = s->at_next_; else slot.head = s->at_next_;
         if (s->at_next_) s->at_next_->at_prev_ = s->at_prev_; else slot.tail = s->at_prev_;
         s->at_prev_ = s->at_next_ = nullptr;
-        if (!slot.head) at.erase(it);
+        if (!slot.head) at.erase(key);
     }
 };
 
@@ -109,7 +185,7 @@ void TSprite::add_child(TSprite* s) {
     s->seq_ = ix.next_seq++;
     children_.push_back(s);
     try {
-        ix.link(ix.at[Index::key_of(s->x_, s->y_)], s);
+        ix.link(ix.at.add(Index::key_of(s->x_, s->y_)), s);
     } catch (...) {
         children_.pop_back();
         throw;
@@ -163,9 +239,9 @@ void TSprite::moved(TSprite* s, double oldx, double oldy) {
     Index::Key from = Index::key_of(oldx, oldy);
     Index::Key to = Index::key_of(s->x_, s->y_);
     if (from == to) return;
-    Index::Slot& slot = ix.at[to];  // may allocate: before anything is unlinked
+    ix.at.reserve_one();  // may allocate: before anything is unlinked
     ix.unlink(from, s);
-    ix.link(slot, s);
+    ix.link(ix.at.add(to), s);  // after the unlink: erasing moves entries of the table
 }
 
 void TSprite::SetX(double x) {
@@ -239,6 +315,6 @@ void TSprite::Clear() {
 
 TSprite* TSprite::FindFirstAt(double x, double y) const {
     if (!index_ || std::isnan(x) || std::isnan(y)) return nullptr;
-    auto it = index_->at.find(Index::key_of(x, y));
-    return it == index_->at.end() ? nullptr : it->second.head;
+    Index::Slot* slot = index_->at.find(Index::key_of(x, y));
+    return slot ? slot->head : nullptr;
 }

@@ -259,3 +259,37 @@ TEST(SpriteEngine, LoopedChildrenFollowTheFlag) {
     root.Clear();
     EXPECT_TRUE(root.LoopedChildren().empty());
 }
+
+// The position lookup against a plain scan of the children in add order, through random adds,
+// moves and deletions on a small board (many sprites share a place, entries move in the table).
+TEST(SpriteEngine, FindFirstAtAgreesWithAScanThroughRandomChanges) {
+    TSpriteEngine root;
+    std::vector<TtmpSprite*> live;
+    uint32_t seed = 12345;
+    auto next = [&](uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    for (int step = 0; step < 20000; ++step) {
+        const uint32_t op = next(10);
+        if (op < 4 || live.empty()) {
+            auto* s = new TtmpSprite(&root);
+            s->SetPos(16.0 * next(12), 16.0 * next(12));
+            live.push_back(s);
+        } else if (op < 8) {
+            live[next(uint32_t(live.size()))]->SetPos(16.0 * next(12), 16.0 * next(12));
+        } else {
+            const size_t i = next(uint32_t(live.size()));
+            delete live[i];
+            live.erase(live.begin() + std::ptrdiff_t(i));
+        }
+        if (step % 50 != 0) continue;
+        for (int x = 0; x < 12; ++x)
+            for (int y = 0; y < 12; ++y) {
+                TSprite* expect = nullptr;
+                for (int32_t i = 0; i < root.Count() && !expect; ++i)
+                    if (root.Items(i)->X() == 16.0 * x && root.Items(i)->Y() == 16.0 * y) expect = root.Items(i);
+                ASSERT_EQ(root.FindFirstAt(16.0 * x, 16.0 * y), expect) << "step " << step;
+            }
+    }
+}
