@@ -34,10 +34,8 @@ std::vector<uint8_t> base_image(const std::vector<std::array<int, 3>>& cells = {
 class PaintTest : public WindowTest {
 protected:
     void load(const std::vector<uint8_t>& image, const std::string& name = "levels.dat") {
-        path_ = put_file(name, image);
-        show();
-        open(path_);
-        ASSERT_TRUE(win().coll.collection_loaded);
+        open_image(image, name);
+        if (HasFatalFailure()) return;
         ASSERT_EQ(win().current_index(), 0);
     }
 
@@ -108,7 +106,6 @@ protected:
         EXPECT_TRUE(win().grab().save(dir + QLatin1Char('/') + name));
     }
 
-    QString path_;
 };
 
 TEST_F(PaintTest, CursorImageAppearsAtTheFirstMoveAndFollowsThePointer) {
@@ -473,9 +470,9 @@ TEST_F(PaintTest, PaintedCellsSurviveSaveAndAFreshOpen) {
 
     ASSERT_TRUE(w.N3Click());
     EXPECT_FALSE(w.coll.collection_modified);
-    EXPECT_EQ(read_file(path_.toStdString()), image);
+    EXPECT_EQ(read_file(opened_path.toStdString()), image);
 
-    open(path_);
+    open(opened_path);
     ASSERT_TRUE(w.coll.collection_loaded);
     EXPECT_EQ(w.coll.levels[0].tiles, painted);
     EXPECT_TRUE(holds(1, 2, 4));
@@ -488,9 +485,9 @@ TEST_F(PaintTest, PaintedCellsSurviveSaveAndAFreshOpen) {
 TEST_F(PaintTest, ZtvCellsLandBehindTheRecordHeader) {
     const LevelGeometry g = ztv_geometry(10, 20);
     std::vector<uint8_t> img = make_ztv_image(10, 20, 2);
-    path_ = put_file("levels.ztv", img);
+    opened_path = put_file("levels.ztv", img);
     show();
-    open(path_);
+    open(opened_path);
     Tfred& w = win();
     ASSERT_TRUE(w.coll.collection_loaded);
     choose(1);
@@ -498,7 +495,7 @@ TEST_F(PaintTest, ZtvCellsLandBehindTheRecordHeader) {
     EXPECT_EQ(w.coll.collection_buf[size_t(g.tile_offset(1, 3, 7))], 1);
     EXPECT_EQ(w.coll.levels[0].tiles[3][7], 1);
     ASSERT_TRUE(w.N3Click());
-    EXPECT_EQ(get_tile(read_file(path_.toStdString()), g, 1, 3, 7), 1);
+    EXPECT_EQ(get_tile(read_file(opened_path.toStdString()), g, 1, 3, 7), 1);
 }
 
 // The cells and the sprites disagree (a cell lost its sprite): a paint never writes past them.
@@ -528,9 +525,9 @@ TEST_F(PaintTest, CellWithoutItsSpriteStopsThePaintWithStepFive) {
 
 // An open collection without a whole level has no current level: nothing is painted or read.
 TEST_F(PaintTest, NoCurrentLevelPaintsNothing) {
-    path_ = put_file("short.dat", std::vector<uint8_t>(700, 2));
+    opened_path = put_file("short.dat", std::vector<uint8_t>(700, 2));
     show();
-    open(path_);
+    open(opened_path);
     Tfred& w = win();
     ASSERT_EQ(w.ComboBox2->count(), 0);
     const QStringList before = messages();

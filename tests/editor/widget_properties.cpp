@@ -23,10 +23,8 @@ const LevelGeometry kClassic = classic_geometry();
 class PropertyTest : public WindowTest {
 protected:
     void load(const std::vector<uint8_t>& image, const std::string& name = "levels.dat") {
-        path_ = put_file(name, image);
-        show();
-        open(path_);
-        ASSERT_TRUE(win().coll.collection_loaded);
+        open_image(image, name);
+        if (HasFatalFailure()) return;
         geometry_ = LevelGeometry::of(win().coll);
     }
     // Picks level n in the level list, as the user does.
@@ -64,7 +62,6 @@ protected:
     }
     record_level& level(int n) { return win().coll.levels[size_t(n - 1)]; }
 
-    QString path_;
     LevelGeometry geometry_;
 };
 
@@ -224,7 +221,7 @@ TEST_F(PropertyTest, ZtvWritesLandBehindTheHeaderWhereTheLevelIsRead) {
     EXPECT_EQ(buf[size_t(g.record_start(1) + 20 + 200 + 29)], 2);
     EXPECT_EQ(buf[size_t(g.record_start(1) + 20 + 200 + 30)], 77);
     ASSERT_TRUE(w.N3Click());
-    open(path_);
+    open(opened_path);
     EXPECT_EQ(level(1).title, "Zt");
     EXPECT_TRUE(level(1).freezezonks);
     EXPECT_EQ(level(1).infotronsneeded, 77);
@@ -282,7 +279,7 @@ TEST_F(PropertyTest, PasteGivesTheCopiedRecordByteForByteAndRebuildsTheView) {
 
     // The pasted level goes to the file as it is.
     ASSERT_TRUE(w.N3Click());
-    std::vector<uint8_t> file = read_file(path_.toStdString());
+    std::vector<uint8_t> file = read_file(opened_path.toStdString());
     EXPECT_EQ(std::vector<uint8_t>(file.begin() + geometry_.record_start(5),
                                    file.begin() + geometry_.record_start(5) + geometry_.level_size),
               source);

@@ -56,10 +56,8 @@ std::vector<uint8_t> port_image(const std::vector<std::array<int, 2>>& ports, co
 class PortTest : public WindowTest {
 protected:
     void load(const std::vector<uint8_t>& image, const std::string& name = "levels.dat") {
-        path_ = put_file(name, image);
-        show();
-        open(path_);
-        ASSERT_TRUE(win().coll.collection_loaded);
+        open_image(image, name);
+        if (HasFatalFailure()) return;
         geometry_ = LevelGeometry::of(win().coll);
     }
     TDXDraw* view() { return win().DXDraw; }
@@ -112,7 +110,6 @@ protected:
         return std::vector<uint8_t>(buf.begin(), buf.begin() + win().coll.collection_size);
     }
 
-    QString path_;
     LevelGeometry geometry_;
 };
 

@@ -61,6 +61,13 @@ void WindowTest::open(const QString& path) {
     window_->N2Click();
 }
 
+void WindowTest::open_image(const std::vector<uint8_t>& image, const std::string& name) {
+    opened_path = put_file(name, image);
+    show();
+    open(opened_path);
+    ASSERT_TRUE(window_->coll.collection_loaded);
+}
+
 void WindowTest::spin(int ms) {
     QElapsedTimer t;
     t.start();

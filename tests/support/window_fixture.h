@@ -30,6 +30,10 @@ protected:
     QString put_file(const std::string& name, const std::vector<uint8_t>& bytes);
     // File/Open of path, through the scripted open dialog.
     void open(const QString& path);
+    // Writes image to a file in files, shows the window and opens the file; the path is kept in
+    // opened_path. Fails the test when the collection did not load.
+    void open_image(const std::vector<uint8_t>& image, const std::string& name = "levels.dat");
+    QString opened_path;
     // Runs the event loop for ms milliseconds.
     static void spin(int ms);
 
