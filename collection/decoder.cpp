@@ -10,6 +10,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#define QUARVEL_HAVE_AVX2_PATH 1
+#endif
 
 #include "collection/recordaddress.h"
 #include "collection/textutil.h"
@@ -20,21 +24,20 @@ namespace {
 // blanks on the left. Dumps are written four characters at a time from this table.
 struct ByteTexts {
     std::array<std::array<char, 4>, 256> text{};
+    std::array<std::array<char, 4>, 256> trailing{};  // P(v) + " "
     ByteTexts() {
         for (int v = 0; v < 256; ++v) {
-            const std::string p = " " + padleft(std::to_string(v), 3, " ");
-            std::copy(p.begin(), p.end(), text[size_t(v)].begin());
+            const std::string p = padleft(std::to_string(v), 3, " ");
+            const std::string lead = " " + p;
+            const std::string trail = p + " ";
+            std::copy(lead.begin(), lead.end(), text[size_t(v)].begin());
+            std::copy(trail.begin(), trail.end(), trailing[size_t(v)].begin());
         }
     }
     // Writes " " + P(v) at out and returns the position behind it.
     char* put(char* out, uint8_t v) const {
         std::memcpy(out, text[v].data(), 4);
         return out + 4;
-    }
-    // Writes P(v) alone.
-    char* put_bare(char* out, uint8_t v) const {
-        std::memcpy(out, text[v].data() + 1, 3);
-        return out + 3;
     }
 };
 
@@ -71,6 +74,14 @@ constexpr std::array<DumpLine, 13> kClassicLines = {{
     {74, 95, "   74-95   Неизученные коды"},
 }};
 
+// Each value in the dump is written with the blank behind it, which is the next value's
+// separator or the note's first character.
+static_assert([] {
+    for (const auto& l : kClassicLines)
+        if (l.note.empty() || l.note.front() != ' ') return false;
+    return true;
+}());
+
 constexpr size_t classic_dump_length() {
     size_t n = kClassicLines.size() - 1;  // line feeds
     for (const auto& l : kClassicLines) n += size_t(l.last - l.first + 1) * 4 - 1 + l.note.size();
@@ -84,7 +95,7 @@ struct TileCounts {
 
 // Tile bytes to codes, counting infotrons and electrons on the way: the decoder's inner loop,
 // sixteen bytes at a time where the processor has SSE2.
-void widen_and_count(const uint8_t* src, int32_t* dst, size_t n, TileCounts& counts) {
+void widen_and_count_sse2(const uint8_t* src, int32_t* dst, size_t n, TileCounts& counts) {
     size_t i = 0;
     int32_t infotrons = 0;
     int32_t electrons = 0;
@@ -123,6 +134,67 @@ void widen_and_count(const uint8_t* src, int32_t* dst, size_t n, TileCounts& cou
     counts.electrons += electrons;
 }
 
+#if defined(QUARVEL_HAVE_AVX2_PATH)
+// The same with AVX2, used only when the processor reports it: one widening load per eight
+// cells instead of a chain of unpacks, which the SSE2 loop spends most of its time on.
+__attribute__((target("avx2"))) void widen_and_count_avx2(const uint8_t* src, int32_t* dst, size_t n,
+                                                          TileCounts& counts) {
+    size_t i = 0;
+    int32_t infotrons = 0;
+    int32_t electrons = 0;
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i four = _mm256_set1_epi8(4);
+    const __m256i twentyfour = _mm256_set1_epi8(24);
+    while (i + 32 <= n) {
+        __m256i inf = zero;
+        __m256i ele = zero;
+        for (int blocks = 0; blocks < 255 && i + 32 <= n; ++blocks, i += 32) {
+            const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+            inf = _mm256_sub_epi8(inf, _mm256_cmpeq_epi8(b, four));
+            ele = _mm256_sub_epi8(ele, _mm256_cmpeq_epi8(b, twentyfour));
+            auto* d = reinterpret_cast<__m256i*>(dst + i);
+            const auto* e = reinterpret_cast<const __m128i*>(src + i);
+            // Written out: the compiler leaves a loop over the four quarters rolled up.
+            const __m256i q0 = _mm256_cvtepu8_epi32(_mm_loadl_epi64(e));
+            const __m256i q1 = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + i + 8)));
+            const __m256i q2 = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + i + 16)));
+            const __m256i q3 = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + i + 24)));
+            _mm256_storeu_si256(d, q0);
+            _mm256_storeu_si256(d + 1, q1);
+            _mm256_storeu_si256(d + 2, q2);
+            _mm256_storeu_si256(d + 3, q3);
+        }
+        const __m256i si = _mm256_sad_epu8(inf, zero);
+        const __m256i se = _mm256_sad_epu8(ele, zero);
+        infotrons += int32_t(_mm256_extract_epi64(si, 0) + _mm256_extract_epi64(si, 1) +
+                             _mm256_extract_epi64(si, 2) + _mm256_extract_epi64(si, 3));
+        electrons += int32_t(_mm256_extract_epi64(se, 0) + _mm256_extract_epi64(se, 1) +
+                             _mm256_extract_epi64(se, 2) + _mm256_extract_epi64(se, 3));
+    }
+    counts.infotrons += infotrons;
+    counts.electrons += electrons;
+    if (i < n) widen_and_count_sse2(src + i, dst + i, n - i, counts);
+}
+
+bool have_avx2() {
+    static const bool yes = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return yes;
+}
+#endif
+
+void widen_and_count(const uint8_t* src, int32_t* dst, size_t n, TileCounts& counts) {
+#if defined(QUARVEL_HAVE_AVX2_PATH)
+    if (have_avx2()) {
+        widen_and_count_avx2(src, dst, n, counts);
+        return;
+    }
+#endif
+    widen_and_count_sse2(src, dst, n, counts);
+}
+
 constexpr int kZtvHeaderBytes = 20;
 constexpr int kZtvWindowBytes = 241;
 
@@ -133,19 +205,51 @@ int32_t whole_records(const CollectionState& s) {
     return int32_t(have / s.level_size);
 }
 
+// The classic dump with every value's three characters left blank, and where each value goes:
+// a level's dump is one copy of it with the values written into their places.
+struct ClassicDumpTemplate {
+    static constexpr size_t kValues = [] {
+        size_t n = 0;
+        for (const auto& l : kClassicLines) n += size_t(l.last - l.first + 1);
+        return n;
+    }();
+    std::string text;
+    std::array<uint16_t, kValues> at{};    // where the value's three characters start
+    std::array<uint8_t, kValues> offset{};  // which info byte it shows
+    ClassicDumpTemplate() {
+        text.reserve(classic_dump_length());
+        size_t v = 0;
+        for (size_t i = 0; i < kClassicLines.size(); ++i) {
+            const DumpLine& line = kClassicLines[i];
+            if (i != 0) text += '\n';
+            for (int k = line.first; k <= line.last; ++k, ++v) {
+                if (k != line.first) text += ' ';
+                at[v] = uint16_t(text.size());
+                offset[v] = uint8_t(k);
+                text.append(3, ' ');
+            }
+            text += line.note;
+        }
+    }
+};
+
+const ClassicDumpTemplate& classic_dump_template() {
+    static const ClassicDumpTemplate t;
+    return t;
+}
+
 void append_classic_dump(std::string& out, const uint8_t* info) {
     const ByteTexts& p = byte_texts();
+    const ClassicDumpTemplate& t = classic_dump_template();
     const size_t old = out.size();
-    out.resize(old + classic_dump_length());
+    if (old == 0)
+        out = t.text;  // one block of the right size, no clearing first
+    else
+        out += t.text;
     char* w = out.data() + old;
-    for (size_t i = 0; i < kClassicLines.size(); ++i) {
-        const DumpLine& line = kClassicLines[i];
-        if (i != 0) *w++ = '\n';
-        w = p.put_bare(w, info[line.first]);
-        for (int k = line.first + 1; k <= line.last; ++k) w = p.put(w, info[k]);
-        std::memcpy(w, line.note.data(), line.note.size());
-        w += line.note.size();
-    }
+    // Every value is followed by a blank (the next value's or the note's first), so each one
+    // goes in as one four-character store.
+    for (size_t v = 0; v < t.kValues; ++v) std::memcpy(w + t.at[v], p.trailing[info[t.offset[v]]].data(), 4);
 }
 
 // The header, then a window that starts 20 bytes before the info block (so it shows those 20
@@ -170,26 +274,44 @@ void append_ztv_dump(std::string& out, const CollectionState& s, const LevelGeom
 
 }  // namespace
 
+namespace {
+
+// padleft(n, 3, "0") + " " + title into out, reusing out's block when it is big enough.
+void put_list_line(std::string& out, int32_t n, const char* title, size_t title_len) {
+    char head[16];
+    char* h = head;
+    const auto res = std::to_chars(head + 3, head + sizeof head - 1, n);
+    const size_t len = size_t(res.ptr - (head + 3));
+    if (len < 3) {
+        h = head + len;  // zeros in front make it three digits
+        std::memset(h, '0', 3 - len);
+    } else {
+        h = head + 3;
+    }
+    *res.ptr = ' ';
+    const size_t head_len = size_t(res.ptr + 1 - h);
+    out.resize(head_len + title_len);
+    std::memcpy(out.data(), h, head_len);
+    if (title_len) std::memcpy(out.data() + head_len, title, title_len);
+}
+
+}  // namespace
+
 std::string level_list_line(int32_t n, const std::string& title) {
-    // padleft(n, 3, "0") + " " + title, built in place: the decoder makes one per level.
-    char num[16];
-    const auto res = std::to_chars(num, num + sizeof num, n);
-    const size_t len = size_t(res.ptr - num);
     std::string line;
-    line.reserve(std::max<size_t>(len, 3) + 1 + title.size());
-    if (len < 3) line.append(3 - len, '0');
-    line.append(num, len);
-    line.push_back(' ');
-    line += title;
+    put_list_line(line, n, title.data(), title.size());
     return line;
 }
 
 bool decode_levels(CollectionState& s, std::vector<std::string>& lines) {
+    size_t made = 0;  // lines written so far
     try {
-        lines.clear();
         const LevelGeometry g = LevelGeometry::of(s);
         const int32_t count = whole_records(s);
-        if (count < 1) return true;
+        if (count < 1) {
+            lines.clear();
+            return true;
+        }
         const uint8_t* buf = s.collection_buf.data();
         const bool ztv = s.format_file == format_ztv;
         const size_t rows = size_t(std::max(g.rows, 0));
@@ -197,6 +319,8 @@ bool decode_levels(CollectionState& s, std::vector<std::string>& lines) {
         const size_t cells = rows * cols;
 
         s.levels.reserve(s.levels.size() + size_t(count));
+        // The old lines are overwritten in place, so a list read again keeps its string blocks.
+        if (lines.size() > size_t(count)) lines.resize(size_t(count));
         lines.reserve(size_t(count));
         for (int32_t n = 1; n <= count; ++n) {
             const uint8_t* info = buf + g.info_offset(n, 0);
@@ -206,8 +330,7 @@ bool decode_levels(CollectionState& s, std::vector<std::string>& lines) {
             while (t0 < t1 && static_cast<unsigned char>(*t0) <= 32) ++t0;
             while (t1 > t0 && static_cast<unsigned char>(t1[-1]) <= 32) --t1;
 
-            s.levels.emplace_back();
-            record_level& lv = s.levels.back();
+            record_level& lv = s.levels.emplace_back();
             lv.title.assign(t0, t1);
             lv.number = n;
             lv.infotrons = 0;
@@ -230,10 +353,13 @@ bool decode_levels(CollectionState& s, std::vector<std::string>& lines) {
             lv.infotrons = counts.infotrons;
             lv.electrons = counts.electrons;
 
-            lines.push_back(level_list_line(n, lv.title));
+            if (made == lines.size()) lines.emplace_back();
+            put_list_line(lines[made], n, t0, size_t(t1 - t0));
+            ++made;
         }
         return true;
     } catch (const std::bad_alloc&) {
+        if (lines.size() > made) lines.resize(made);
         return false;
     }
 }
