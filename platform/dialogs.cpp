@@ -153,30 +153,35 @@ bool QtDialogs::AskYesNo(const QString& text, const QString& caption) {
     }
 }
 
-std::optional<QString> QtDialogs::OpenFileName(const QString& title, const QString& initialDir,
-                                               const QString& fileName, const QString& filter) {
-    QFileDialog dlg(ParentWidget(), title, initialDir, QtFileFilter(filter));
+namespace {
+
+// Runs a non-native file dialog in AnyFile mode; nullopt on Cancel.
+std::optional<QString> run_file_dialog(QFileDialog& dlg, const QString& fileName) {
     dlg.setOption(QFileDialog::DontUseNativeDialog);
-    dlg.setAcceptMode(QFileDialog::AcceptOpen);
-    // A typed name that names no file comes back; the caller says it is not found.
     dlg.setFileMode(QFileDialog::AnyFile);
     if (!fileName.isEmpty()) dlg.selectFile(fileName);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
     return dlg.selectedFiles().first();
 }
 
+}  // namespace
+
+std::optional<QString> QtDialogs::OpenFileName(const QString& title, const QString& initialDir,
+                                               const QString& fileName, const QString& filter) {
+    QFileDialog dlg(ParentWidget(), title, initialDir, QtFileFilter(filter));
+    // AnyFile: a typed name that names no file comes back; the caller says it is not found.
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    return run_file_dialog(dlg, fileName);
+}
+
 std::optional<QString> QtDialogs::SaveFileName(const QString& title, const QString& initialDir,
                                                const QString& fileName, const QString& filter) {
     QFileDialog dlg(ParentWidget(), title, initialDir, QtFileFilter(filter));
-    dlg.setOption(QFileDialog::DontUseNativeDialog);
     // The caller asks before replacing a file, and keeps the name as typed.
     dlg.setOption(QFileDialog::DontConfirmOverwrite);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
-    dlg.setFileMode(QFileDialog::AnyFile);
     dlg.setDefaultSuffix(QString());
-    if (!fileName.isEmpty()) dlg.selectFile(fileName);
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
-    return dlg.selectedFiles().first();
+    return run_file_dialog(dlg, fileName);
 }
 
 void QtDialogs::OpenUrl(const QString& url) { QDesktopServices::openUrl(QUrl(url)); }

@@ -38,25 +38,13 @@ bool exists(const std::string& path) {
 class Registry : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* old = std::getenv("XDG_CONFIG_HOME");
-        had_old_ = old != nullptr;
-        if (old) old_ = old;
-        setenv("XDG_CONFIG_HOME", dir_.path().c_str(), 1);
         TRegistry::OnNotice() = [this](const std::string& m) { notices_.push_back(m); };
     }
-    void TearDown() override {
-        TRegistry::OnNotice() = nullptr;
-        if (had_old_) setenv("XDG_CONFIG_HOME", old_.c_str(), 1);
-        else unsetenv("XDG_CONFIG_HOME");
-    }
+    void TearDown() override { TRegistry::OnNotice() = nullptr; }
     std::string store() const { return dir_.path() + "/Vosko/quarvedt.reg"; }
 
-    TempDir dir_;
+    ScopedConfigHome dir_;
     std::vector<std::string> notices_;
-
-private:
-    bool had_old_ = false;
-    std::string old_;
 };
 
 }  // namespace

@@ -75,19 +75,11 @@ std::string text_of(const std::string& path) {
 class RegistryFaults : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* old = std::getenv("XDG_CONFIG_HOME");
-        had_old_ = old != nullptr;
-        if (old) old_ = old;
-        setenv("XDG_CONFIG_HOME", dir_.path().c_str(), 1);
         TRegistry::OnNotice() = [this](const std::string& m) { notices_.push_back(m); };
         old_text_ = old_settings().Serialize();
     }
     void TearDown() override {
         TRegistry::OnNotice() = nullptr;
-        if (had_old_)
-            setenv("XDG_CONFIG_HOME", old_.c_str(), 1);
-        else
-            unsetenv("XDG_CONFIG_HOME");
     }
     std::string folder() const { return dir_.path() + "/Vosko"; }
     std::string store() const { return folder() + "/quarvedt.reg"; }
@@ -98,13 +90,9 @@ protected:
         ASSERT_TRUE(write_file(store(), std::vector<uint8_t>(old_text_.begin(), old_text_.end())));
     }
 
-    TempDir dir_;
+    ScopedConfigHome dir_;
     std::vector<std::string> notices_;
     std::string old_text_;
-
-private:
-    bool had_old_ = false;
-    std::string old_;
 };
 
 // Each kind of store write stopped by the file size limit, as by a full disk: the write is

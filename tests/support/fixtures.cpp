@@ -360,3 +360,15 @@ TPictureCollection tile_picture_collection() {
     add("RectangleFill", 14, 14, 0, 0);
     return p;
 }
+
+ScopedConfigHome::ScopedConfigHome() {
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    had_old_ = old != nullptr;
+    if (old) old_ = old;
+    setenv("XDG_CONFIG_HOME", dir_.path().c_str(), 1);
+}
+
+ScopedConfigHome::~ScopedConfigHome() {
+    if (had_old_) setenv("XDG_CONFIG_HOME", old_.c_str(), 1);
+    else unsetenv("XDG_CONFIG_HOME");
+}

@@ -108,3 +108,20 @@ std::vector<std::string> load_into(CollectionState& s, const std::vector<uint8_t
 // The tile and cursor pictures by name with the sizes and pattern sizes the image list gives them
 // (no pixels): what the painting rules need of the image list.
 TPictureCollection tile_picture_collection();
+
+// Points XDG_CONFIG_HOME (where the settings store lives) at a fresh folder for the object's life,
+// then puts back what was there.
+class ScopedConfigHome {
+public:
+    ScopedConfigHome();
+    ~ScopedConfigHome();
+    ScopedConfigHome(const ScopedConfigHome&) = delete;
+    ScopedConfigHome& operator=(const ScopedConfigHome&) = delete;
+    const std::string& path() const { return dir_.path(); }
+    std::string file(const std::string& name) const { return dir_.file(name); }
+
+private:
+    TempDir dir_;
+    bool had_old_ = false;
+    std::string old_;
+};
