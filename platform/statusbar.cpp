@@ -1,5 +1,10 @@
 #include "platform/statusbar.h"
 
+#include <QFontInfo>
+#include <climits>
+
+#include "platform/textfit.h"
+
 TfcStatusBar::TfcStatusBar(const std::vector<int>& widths, QWidget* parent) : QStatusBar(parent) {
     setSizeGripEnabled(true);
     int n = 0;
@@ -16,6 +21,12 @@ TfcStatusBar::TfcStatusBar(const std::vector<int>& widths, QWidget* parent) : QS
     }
 }
 
-void TfcStatusBar::SetPanelText(int i, const QString& text) { panels_.at(size_t(i))->setText(text); }
+void TfcStatusBar::SetPanelText(int i, const QString& text) {
+    QLabel* panel = panels_.at(size_t(i));
+    panel->setText(text);
+    // The panels keep their widths: a text too wide for its panel steps its font down instead of
+    // being cut.
+    FitLabelText(panel, QFontInfo(font()).pixelSize(), QSize(panel->width() - 2 * panel->frameWidth(), INT_MAX));
+}
 
 QString TfcStatusBar::PanelText(int i) const { return panels_.at(size_t(i))->text(); }

@@ -14,6 +14,7 @@
 
 #include "platform/application.h"
 #include "platform/dialogs.h"
+#include "platform/textfit.h"
 #include "shell/tfred.h"
 
 const char* const Taboutbox::kMakerMail = "mailto:nordak@example.org";
@@ -25,15 +26,11 @@ namespace {
 const QString kMaker = QStringLiteral("Nordak");
 const QString kTrade = QString(QChar(0x2122));  // ™
 
-QFont dialog_font(int pixels) {
-    QFont f;
-    // The box was laid out for a narrow sans serif; a wide one would run the labels together.
-    f.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Arial"),
-                   QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans"), QStringLiteral("Helvetica")});
-    f.setStyleHint(QFont::SansSerif);
-    f.setPixelSize(pixels);
-    return f;
-}
+// The box was laid out for a narrow sans serif; a wide one would run the labels together.
+QFont dialog_font(int pixels) { return LayoutFont(pixels); }
+
+constexpr int kAnyHeight = 1000;  // labels that take the size of their texts
+constexpr int kMemoryRoom = 176;  // the memory figure's room, left of its fixed right edge
 
 QLabel* plain_label(QWidget* parent, const char* name, int x, int y, const QString& text = QString()) {
     auto* l = new QLabel(text, parent);
@@ -209,7 +206,42 @@ Taboutbox::Taboutbox(QWidget* parent) : QDialog(parent) {
     FormCreate();
 }
 
-void Taboutbox::FormCreate() { ShowSystemInfo(); }
+void Taboutbox::FormCreate() {
+    ShowSystemInfo();
+    fit_texts();
+}
+
+// Each label keeps the room up to its right-hand neighbour (or the box's edge); with a wider font
+// than the layout's its text steps down a pixel at a time rather than run into the next one.
+void Taboutbox::fit_texts() {
+    struct Room {
+        QLabel* label;
+        int pixels;
+        int width;   // up to the next control
+        bool fixed;  // keeps its size; the others take the size of their texts
+    };
+    const int edge = width();
+    auto up_to = [](const QWidget* l, int right) { return right - l->x(); };
+    const Room rooms[] = {
+        {Label2, 24, Label2->width(), true},
+        {Label1, 11, up_to(Label1, edge), false},
+        {Label8, 11, up_to(Label8, edge), false},
+        {BuildLabel, 11, BuildLabel->width(), true},
+        {Label5, 11, up_to(Label5, Label6->x()), false},
+        {Label6, 11, up_to(Label6, Label7->x()), false},
+        {Label7, 11, up_to(Label7, Bevel2->geometry().right()), false},
+        {OS, 11, up_to(OS, edge), false},
+        {PhysMem, 11, kMemoryRoom, false},
+        {Label4, 11, Label4->width(), true},
+    };
+    for (const Room& r : rooms) {
+        FitLabelText(r.label, r.pixels, QSize(r.width, r.fixed ? r.label->height() : kAnyHeight));
+        if (!r.fixed) r.label->adjustSize();
+    }
+    PhysMem->move(376 - PhysMem->width(), 165);  // the right edge stays put
+    FitLabelText(Label3, 11, QSize(PhysMem->x() - Label3->x(), kAnyHeight));
+    Label3->adjustSize();
+}
 
 void Taboutbox::ShowSystemInfo() {
     ShowOSVersion();
@@ -233,6 +265,7 @@ void Taboutbox::FormShow() {
     const QString version = fred ? fred->build_version : QStringLiteral(" ");
     const QString date = fred ? fred->build_date : QString();
     BuildLabel->setText(QStringLiteral("Build ") + version + date);
+    fit_texts();
 }
 
 void Taboutbox::showEvent(QShowEvent* event) {

@@ -133,7 +133,6 @@ void Tfred::recreatemenureopen() {
                 reopen_items[i] = item;
                 item->setText(menu_caption(path));
                 item->setToolTip(path);
-                item->setStatusTip(path);
                 item->filepath = path;
                 QObject::connect(item, &QAction::triggered, this, [this, item] { reopenfile(item); });
                 Reopen->addAction(item);

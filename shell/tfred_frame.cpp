@@ -1,6 +1,7 @@
 // The main window's frame: every component with its name, caption, hint, short-cut and start
 // state, the wiring of their events to the handlers, and the menu-change watch.
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QActionEvent>
 #include <QActionGroup>
@@ -8,6 +9,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFont>
+#include <QFontInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +23,7 @@
 
 #include "editor/tiletable.h"
 #include "platform/application.h"
+#include "platform/textfit.h"
 #include "forms/forms.h"
 #include "shell/tfred.h"
 
@@ -29,17 +32,6 @@ Tfred* fred = nullptr;
 namespace {
 
 const QString kFilter = QStringLiteral("Korbalux Levels Collection|*.d??|ztv|*.ztv");
-
-// MS Sans Serif, height -11: an 11-pixel sans font; where it is missing, one of like width
-// (the wide default sans would not fit the fixed widths of the panels and controls).
-QFont window_font() {
-    QFont f;
-    f.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Arial"),
-                   QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans"), QStringLiteral("Helvetica")});
-    f.setStyleHint(QFont::SansSerif);
-    f.setPixelSize(11);
-    return f;
-}
 
 QAction* menu_item(QMenu* menu, const char* name, const QString& caption) {
     QAction* a = menu->addAction(caption);
@@ -98,6 +90,22 @@ QLabel* label(const char* name, const QString& caption, int width, Qt::Alignment
     return l;
 }
 
+// A band wider than the narrowest window, as a wider font than the layout's makes it, steps the
+// font of its texts down a pixel at a time until it fits, rather than have them cut.
+void fit_band(QToolBar* band, int width) {
+    QList<QWidget*> texts;
+    for (QWidget* w : band->findChildren<QWidget*>())
+        if (qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w)) texts << w;
+    for (int px = QFontInfo(band->font()).pixelSize() - 1; px >= 6 && band->sizeHint().width() > width; --px) {
+        for (QWidget* w : texts) {
+            QFont f = w->font();
+            f.setPixelSize(px);
+            w->setFont(f);
+        }
+        band->layout()->invalidate();
+    }
+}
+
 }  // namespace
 
 Tfred::Tfred(QWidget* parent) : QMainWindow(parent) {
@@ -151,7 +159,7 @@ QAction* Tfred::PaletteButton(const QString& name) const {
 }
 
 void Tfred::build_frame() {
-    setFont(window_font());
+    setFont(LayoutFont(11));  // laid out for MS Sans Serif, height -11
     resize(1008, 453);
     setMinimumSize(600, 400);
 
@@ -163,7 +171,6 @@ void Tfred::build_frame() {
     N1 = top_menu(MainMenu1, "N1", QStringLiteral("File"));
     N6 = menu_item(N1, "N6", QStringLiteral("New"));
     N6->setToolTip(QStringLiteral("Create"));
-    N6->setStatusTip(QStringLiteral("Create"));
     separator_item(N1, "N19");
     N2 = menu_item(N1, "N2", QStringLiteral("Open"));
     N2->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
@@ -278,6 +285,9 @@ void Tfred::build_frame() {
     ComboBox2->setEditable(false);
     ComboBox2->setFixedWidth(184);
     ComboBox2->setFocusPolicy(Qt::StrongFocus);
+    // Styles such as Fusion drop the list down as one column of every line, ignoring the number
+    // of lines it is to show; the plain popup keeps that number and scrolls.
+    ComboBox2->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     ToolBar1->addWidget(ComboBox2);
     separator(ToolBar1, "ToolButton4");
     FlatEdit1 = new QLineEdit;
@@ -389,6 +399,7 @@ void Tfred::build_frame() {
     ToolButton6 = PaletteButton(QStringLiteral("ToolButton6"));
     ToolBar2->addWidget(palette);
     ControlBar1->addToolBar(Qt::TopToolBarArea, ToolBar2);
+    for (QToolBar* tb : {ToolBar1, ToolBar3, ToolBar4}) fit_band(tb, minimumWidth());
 
     // The view fills the middle.
     DXDraw = new TDXDraw(client);

@@ -14,6 +14,7 @@
 
 #include "collection/collectionstate.h"
 #include "forms/forms.h"
+#include "platform/textfit.h"
 #include "shell/tfred.h"
 
 TFStat* FStat = nullptr;
@@ -47,6 +48,9 @@ std::array<int32_t, 41> count_tiles(const record_level* level) {
 namespace {
 
 constexpr int kRowNames[5] = {2, 12, 17, 28, 37};  // Panel2, Panel12, ...
+// Inside a cell's raised edge: what its caption may cover.
+constexpr int kCellInnerRight = 62 - 1;
+constexpr int kCellInnerBottom = 35 - 1;
 
 // The cell picture with its bottom-left colour made see-through.
 QPixmap transparent_picture(int code) {
@@ -69,12 +73,8 @@ TFStat::TFStat(QWidget* parent) : QDialog(parent) {
     // System menu and close box only; the border stays sizeable.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    QFont f;
     // The cells were laid out for a narrow sans serif; a wide one would cut the captions.
-    f.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Arial"),
-                   QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans"), QStringLiteral("Helvetica")});
-    f.setStyleHint(QFont::SansSerif);
-    f.setPixelSize(11);
+    const QFont f = LayoutFont(11);
     setFont(f);
     resize(496, 197);
 
@@ -107,6 +107,8 @@ TFStat::TFStat(QWidget* parent) : QDialog(parent) {
             label->setObjectName(QStringLiteral("Label%1").arg(cell.counter));
             label->setTextFormat(Qt::PlainText);
             label->move(4, 20);
+            // A caption wider than its cell steps its font down rather than being cut.
+            FitLabelText(label, 11, QSize(kCellInnerRight - 4, kCellInnerBottom - 20));
             label->adjustSize();
             Label[n] = label;
 
@@ -143,7 +145,9 @@ TFStat::TFStat(QWidget* parent) : QDialog(parent) {
 
 void TFStat::set_value(int counter, double v) {
     values_[static_cast<size_t>(counter)] = v;
-    CurrencyEdit[static_cast<size_t>(counter)]->setText(QString::number(static_cast<long long>(v)));
+    QLabel* edit = CurrencyEdit[static_cast<size_t>(counter)];
+    edit->setText(QString::number(static_cast<long long>(v)));
+    FitLabelText(edit, 11, edit->size());  // a ztv level may count five digits
 }
 
 void TFStat::FormShow() {

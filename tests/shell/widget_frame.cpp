@@ -15,9 +15,14 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QWindow>
+#include <QAbstractItemView>
+#include <QScrollBar>
+#include <QtTest/QTest>
 
 #include "platform/application.h"
 #include "platform/registry.h"
+#include "shell/reopen.h"
+#include "tests/shell/shell_levels.h"
 #include "tests/support/window_fixture.h"
 
 namespace {
@@ -239,6 +244,94 @@ TEST_F(FrameTest, MenuChangeDrawsOneFrameWhileTheTimerIsOff) {
     EXPECT_EQ(w.windowTitle(), "caption");  // no ticks
     w.N6->setEnabled(false);
     EXPECT_EQ(w.windowTitle(), "caption*");  // the one frame the change handler draws
+}
+
+// Two entries in the Reopen submenu, so that it is enabled and can be hovered.
+void two_reopen_paths() {
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey("\\Software\\Vosko\\quarvedt\\reopen", true));
+    reg.WriteString("file0", "/tmp/first.dat");
+    reg.WriteString("file1", "/tmp/second.dat");
+}
+
+// Every action of the window, its menus and submenus, its toolbars and its popups.
+QList<QAction*> every_action(Tfred& w) {
+    QList<QAction*> all = w.findChildren<QAction*>();
+    for (QWidget* holder : w.findChildren<QWidget*>())
+        for (QAction* a : holder->actions())
+            if (!all.contains(a)) all << a;
+    return all;
+}
+
+// A status tip would make the status bar show it in place of its five panels.
+TEST_F(FrameTest, NoActionCarriesAStatusTip) {
+    two_reopen_paths();
+    Tfred& w = restart();
+    const QList<QAction*> all = every_action(w);
+    EXPECT_GT(all.size(), 80);
+    EXPECT_TRUE(all.contains(w.N6));
+    EXPECT_TRUE(all.contains(static_cast<QAction*>(w.reopen_items.at(0))));
+    for (QAction* a : all) EXPECT_EQ(a->statusTip(), QString()) << a->objectName().toStdString() << " " << a->text().toStdString();
+    for (QWidget* widget : w.findChildren<QWidget*>())
+        EXPECT_EQ(widget->statusTip(), QString()) << widget->objectName().toStdString();
+}
+
+TEST_F(FrameTest, HoveringMenuItemsLeavesThePanelsStanding) {
+    two_reopen_paths();
+    restart();
+    open_image(plain_classic(2));
+    Tfred& w = win();
+    QTest::mouseMove(w.DXDraw, QPoint(100, 60));
+    w.fcStatusBar1->SetPanelText(2, QStringLiteral("Cursor.i=2, j=5"));
+    const QStringList panels = {QStringLiteral("format file: korbalux"), QStringLiteral("size: 111/24/60"),
+                                QStringLiteral("Cursor.i=2, j=5"), w.fcStatusBar1->PanelText(3),
+                                QStringLiteral("Engine.x=16, y=16")};
+    auto panels_stand = [&](const std::string& after) {
+        EXPECT_EQ(w.fcStatusBar1->currentMessage(), QString()) << after;
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_TRUE(w.fcStatusBar1->Panel(i)->isVisible()) << after << ", panel " << i;
+            EXPECT_EQ(w.fcStatusBar1->PanelText(i), panels[i]) << after << ", panel " << i;
+        }
+    };
+    panels_stand("before");
+
+    // The pointer on File/New in the open File menu.
+    w.N1->popup(w.mapToGlobal(QPoint(0, 0)));
+    QApplication::processEvents();
+    const QRect item = w.N1->actionGeometry(w.N6);
+    QTest::mouseMove(w.N1, item.center());
+    QApplication::processEvents();
+    EXPECT_EQ(w.N1->activeAction(), w.N6);
+    panels_stand("File/New hovered");
+    w.N1->hide();
+
+    // What a menu does for each item the pointer rests on.
+    for (QAction* a : every_action(w)) {
+        a->showStatusText(&w);
+        panels_stand(a->objectName().toStdString() + " " + a->text().toStdString());
+    }
+}
+
+// The drop-down shows Floor(client height / 15) lines and scrolls through the rest, whatever the
+// style would do with a long list.
+TEST_F(FrameTest, LevelListDropsDownItsNumberOfLines) {
+    Tfred& w = win();
+    w.resize(1008, 453);
+    open_image(plain_classic(111));
+    const int client_height = w.height() - w.menuBar()->height();
+    const int lines = client_height / 15;
+    EXPECT_EQ(w.ComboBox2->maxVisibleItems(), lines);
+    EXPECT_LT(lines, 111);
+    w.ComboBox2->showPopup();
+    QApplication::processEvents();
+    QAbstractItemView* view = w.ComboBox2->view();
+    ASSERT_TRUE(view->isVisible());
+    const int row = view->sizeHintForRow(0);
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(view->viewport()->height() / row, lines) << "viewport " << view->viewport()->height() << ", row " << row;
+    EXPECT_TRUE(view->verticalScrollBar()->isVisible());
+    EXPECT_EQ(view->verticalScrollBar()->maximum(), 111 - lines);
+    w.ComboBox2->hidePopup();
 }
 
 TEST_F(FrameTest, ReopenIsEnabledFromTwoEntriesOn) {

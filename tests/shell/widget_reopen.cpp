@@ -58,7 +58,7 @@ TEST_F(ReopenMenu, NewestFirstWithFullPaths) {
     EXPECT_EQ(w.reopen_items[0]->filepath, "/levels/old.dat");
     EXPECT_EQ(w.reopen_items[2]->filepath, "/levels/R&D.dat");
     EXPECT_EQ(w.reopen_items[2]->toolTip(), "/levels/R&D.dat");
-    EXPECT_EQ(w.reopen_items[2]->statusTip(), "/levels/R&D.dat");
+    EXPECT_EQ(w.reopen_items[2]->statusTip(), "");  // a status tip would hide the status panels
     EXPECT_TRUE(w.ReopenItem->isEnabled());
 
     // A rebuild replaces the entries instead of adding to them.
