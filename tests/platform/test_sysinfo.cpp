@@ -1,6 +1,12 @@
 // What the about box is told of the running system.
 #include <gtest/gtest.h>
 
+#include <sys/utsname.h>
+
+#include <fstream>
+#include <regex>
+#include <string>
+
 #include "platform/sysinfo.h"
 
 TEST(SysInfo, KernelReleaseParsing) {
@@ -35,12 +41,26 @@ TEST(SysInfo, KernelReleaseParsing) {
     }
 }
 
+// What uname(2) and /proc/meminfo say, read here without the code under test.
 TEST(SysInfo, TheRunningSystem) {
+    utsname u{};
+    ASSERT_EQ(uname(&u), 0);
+    std::smatch m;
+    const std::string release = u.release;
+    ASSERT_TRUE(std::regex_match(release, m, std::regex(R"((\d+)(?:\.(\d+))?(?:\.(\d+))?.*)"))) << release;
     OsVersionInfo info = QueryOsVersion();
     EXPECT_EQ(info.PlatformId, 2u);
-    EXPECT_FALSE(info.Name.empty());
-    EXPECT_GT(info.MajorVersion, 0u);
-    uint64_t bytes = TotalPhysicalMemory();
-    EXPECT_GT(bytes, 16ull * 1024 * 1024);
-    EXPECT_EQ(bytes % 1024, 0u);
+    EXPECT_EQ(info.Name, std::string(u.sysname));
+    EXPECT_EQ(info.MajorVersion, std::stoul(m[1].str()));
+    EXPECT_EQ(info.MinorVersion, m[2].matched ? std::stoul(m[2].str()) : 0u);
+    EXPECT_EQ(info.BuildNumber, m[3].matched ? std::stoul(m[3].str()) : 0u);
+
+    std::ifstream meminfo("/proc/meminfo");
+    std::string key, unit;
+    uint64_t kb = 0;
+    while (meminfo >> key >> kb >> unit && key != "MemTotal:") {
+    }
+    ASSERT_EQ(key, "MemTotal:");
+    ASSERT_EQ(unit, "kB");
+    EXPECT_EQ(TotalPhysicalMemory(), kb * 1024);
 }

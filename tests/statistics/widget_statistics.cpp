@@ -10,12 +10,32 @@
 #include <QToolButton>
 #include <QtTest/QTest>
 #include <cstdlib>
-#include <set>
 
 #include "collection/collectionstate.h"
+#include "forms/forms.h"
 #include "statistics/tfstat.h"
 
 namespace {
+
+// The grid as the window must show it, row by row, left to right: the tile code each cell counts,
+// its caption (trailing blanks included) and the number its picture, caption and counter carry.
+struct Cell {
+    int code;
+    const char* caption;
+    int number;  // ImageN, LabelN, CurrencyEditN
+};
+const Cell kGrid[40] = {
+    {3, "Merphy", 2},        {6, "Hardware ", 3},   {7, "Exit", 1},         {2, "Base ", 4},
+    {25, "Bug", 5},          {1, "Zonk ", 6},       {4, "Infotron ", 7},    {8, "Green Disk", 8},
+    {18, "Yellow Disk", 19}, {20, "Red Disk", 14},  {17, "Sniksnak", 13},   {24, "Electron", 12},
+    {19, "Terminal", 11},    {5, "RAM chips", 10},  {27, "RAM chips", 9},   {26, "RAM chips", 20},
+    {38, "RAM chips", 15},   {39, "RAM chips", 24}, {32, "Hardware ", 23},  {29, "Hardware ", 22},
+    {30, "Hardware ", 21},   {31, "Hardware ", 18}, {12, "Port ", 17},      {10, "Port ", 16},
+    {11, "Port ", 25},       {9, "Port ", 32},      {22, "Port ", 31},      {21, "Port ", 30},
+    {23, "Port ", 29},       {40, "Invisible", 28}, {16, "Specport ", 27},  {15, "Specport ", 26},
+    {13, "Specport ", 33},   {14, "Specport ", 40}, {36, "Hardware", 39},   {37, "Hardware", 38},
+    {34, "Hardware", 37},    {28, "Hardware", 36},  {35, "Hardware", 35},   {33, "Hardware", 34},
+};
 
 record_level classic_level(int32_t fill = 0) {
     record_level level;
@@ -30,8 +50,8 @@ protected:
     }
     // The counter of the cell that counts code.
     QLabel* counter_of(int code) {
-        for (const StatCell& c : kStatCells)
-            if (c.code == code) return stat_.CurrencyEdit[static_cast<size_t>(c.counter)];
+        for (const Cell& c : kGrid)
+            if (c.code == code) return stat_.findChild<QLabel*>(QStringLiteral("CurrencyEdit%1").arg(c.number));
         return nullptr;
     }
     int shown(int code) { return counter_of(code)->text().toInt(); }
@@ -71,38 +91,44 @@ TEST_F(Statistics, GridFollowsTheTable) {
     EXPECT_EQ(stat_.windowTitle(), QStringLiteral("Statistics"));
     EXPECT_EQ(stat_.size(), QSize(496, 197));
 
-    // Every code 1..40 and every counter 1..40 exactly once.
-    std::set<int> codes, counters;
-    for (const StatCell& c : kStatCells) {
-        codes.insert(c.code);
-        counters.insert(c.counter);
-    }
-    EXPECT_EQ(codes.size(), 40u);
-    EXPECT_EQ(*codes.begin(), 1);
-    EXPECT_EQ(*codes.rbegin(), 40);
-    EXPECT_EQ(counters.size(), 40u);
-
     const char* rows[5] = {"Panel2", "Panel12", "Panel17", "Panel28", "Panel37"};
     for (int r = 0; r < 5; ++r) {
         QFrame* row = stat_.findChild<QFrame*>(QString::fromLatin1(rows[r]));
         ASSERT_NE(row, nullptr) << rows[r];
         EXPECT_EQ(row->geometry(), QRect(0, r * 35, 496, 35));
         for (int p = 0; p < 8; ++p) {
-            const StatCell& cell = kStatCells[static_cast<size_t>(r * 8 + p)];
-            const auto n = static_cast<size_t>(cell.counter);
-            QWidget* panel = stat_.CurrencyEdit[n]->parentWidget();
+            const Cell& cell = kGrid[r * 8 + p];
+            const auto n = static_cast<size_t>(cell.number);
+            auto* image = stat_.findChild<QLabel*>(QStringLiteral("Image%1").arg(cell.number));
+            auto* label = stat_.findChild<QLabel*>(QStringLiteral("Label%1").arg(cell.number));
+            auto* counter = stat_.findChild<QLabel*>(QStringLiteral("CurrencyEdit%1").arg(cell.number));
+            ASSERT_TRUE(image && label && counter) << "cell " << cell.number;
+            EXPECT_EQ(image, stat_.Image[n]);
+            EXPECT_EQ(label, stat_.Label[n]);
+            EXPECT_EQ(counter, stat_.CurrencyEdit[n]);
+            QWidget* panel = counter->parentWidget();
             EXPECT_EQ(panel->parentWidget(), row);
-            EXPECT_EQ(panel->geometry(), QRect(p * 62, 0, 62, 35));
-            EXPECT_EQ(stat_.Image[n]->parentWidget(), panel);
-            EXPECT_EQ(stat_.Label[n]->parentWidget(), panel);
-            EXPECT_EQ(stat_.Image[n]->geometry(), QRect(4, 3, 16, 16));
-            EXPECT_EQ(stat_.Label[n]->pos(), QPoint(4, 20));
-            EXPECT_EQ(stat_.CurrencyEdit[n]->geometry(), QRect(26, 5, 31, 14));
-            EXPECT_EQ(stat_.Label[n]->text(), QString::fromLatin1(cell.caption));
-            EXPECT_EQ(stat_.CurrencyEdit[n]->objectName(), QStringLiteral("CurrencyEdit%1").arg(n));
-            EXPECT_EQ(stat_.Image[n]->objectName(), QStringLiteral("Image%1").arg(n));
-            EXPECT_EQ(stat_.CurrencyEdit[n]->focusPolicy(), Qt::NoFocus);
-            EXPECT_TRUE(stat_.CurrencyEdit[n]->font().bold());
+            EXPECT_EQ(panel->geometry(), QRect(p * 62, 0, 62, 35)) << "cell " << cell.number;
+            EXPECT_EQ(image->parentWidget(), panel);
+            EXPECT_EQ(label->parentWidget(), panel);
+            EXPECT_EQ(image->geometry(), QRect(4, 3, 16, 16));
+            EXPECT_EQ(label->pos(), QPoint(4, 20));
+            EXPECT_EQ(counter->geometry(), QRect(26, 5, 31, 14));
+            EXPECT_EQ(label->text(), QString::fromLatin1(cell.caption)) << "cell " << cell.number;
+            EXPECT_EQ(counter->focusPolicy(), Qt::NoFocus);
+            EXPECT_TRUE(counter->font().bold());
+            // The picture is its tile's, with the colour of its bottom-left pixel see-through.
+            const QImage shown = image->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+            const QImage tile = StatisticsPicture(cell.code).convertToFormat(QImage::Format_ARGB32);
+            ASSERT_EQ(shown.size(), QSize(16, 16)) << "cell " << cell.number;
+            const QRgb key = tile.pixel(0, 15);
+            int differing = 0;
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 16; ++x) {
+                    const QRgb want = tile.pixel(x, y) == key ? qRgba(0, 0, 0, 0) : tile.pixel(x, y);
+                    differing += shown.pixel(x, y) != want;
+                }
+            EXPECT_EQ(differing, 0) << "cell " << cell.number << ", code " << cell.code;
         }
     }
     // A few cells by name, with their trailing blanks.
@@ -184,8 +210,10 @@ TEST_F(Statistics, OtherKeysLeaveItOpen) {
     stat_.hide();
 }
 
-// A picture of the window for the documentation, written when QUARVEL_SHOTS names a folder.
+// A picture of the window for the documentation; a step run only when QUARVEL_SHOTS names a folder.
 TEST_F(Statistics, Screenshot) {
+    const QString dir = qEnvironmentVariable("QUARVEL_SHOTS");
+    if (dir.isEmpty()) GTEST_SKIP() << "QUARVEL_SHOTS names no folder for the picture";
     record_level level = classic_level(2);
     for (int c = 0; c < 60; ++c) level.tiles[0][c] = 6;
     for (int r = 1; r < 23; ++r) level.tiles[r][0] = level.tiles[r][59] = 6;
@@ -199,10 +227,8 @@ TEST_F(Statistics, Screenshot) {
     stat_.show();
     const QPixmap shot = stat_.grab();
     stat_.hide();
-    EXPECT_EQ(shot.size(), QSize(496, 197));
-    if (const char* dir = std::getenv("QUARVEL_SHOTS")) {
-        EXPECT_TRUE(shot.save(QDir(QString::fromLocal8Bit(dir)).filePath("statistics.png")));
-    }
+    QDir().mkpath(dir);
+    EXPECT_TRUE(shot.save(QDir(dir).filePath(QStringLiteral("statistics.png"))));
 }
 
 }  // namespace
