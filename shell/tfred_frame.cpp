@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QActionEvent>
 #include <QActionGroup>
 #include <QCheckBox>
@@ -16,6 +17,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -89,6 +91,18 @@ QLabel* label(const char* name, const QString& caption, int width, Qt::Alignment
     l->setFixedHeight(22);
     return l;
 }
+
+// The application's style, but a combo box drops down the plain scrolling list of its number of
+// visible lines: Fusion and others would show every line in one column as high as the screen.
+class ScrollingListStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override {
+        if (hint == SH_ComboBox_Popup) return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
 
 // A band wider than the narrowest window, as a wider font than the layout's makes it, steps the
 // font of its texts down a pixel at a time until it fits, rather than have them cut.
@@ -285,9 +299,9 @@ void Tfred::build_frame() {
     ComboBox2->setEditable(false);
     ComboBox2->setFixedWidth(184);
     ComboBox2->setFocusPolicy(Qt::StrongFocus);
-    // Styles such as Fusion drop the list down as one column of every line, ignoring the number
-    // of lines it is to show; the plain popup keeps that number and scrolls.
-    ComboBox2->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+    auto* list_style = new ScrollingListStyle(QApplication::style()->name());
+    list_style->setParent(ComboBox2);
+    ComboBox2->setStyle(list_style);
     ToolBar1->addWidget(ComboBox2);
     separator(ToolBar1, "ToolButton4");
     FlatEdit1 = new QLineEdit;

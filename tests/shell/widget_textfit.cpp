@@ -1,17 +1,20 @@
 // Every text of the main window, the about box and the statistics window shows whole in the font
-// it is drawn with: it fits its own box, no parent cuts it and no other text covers it.
+// it is drawn with: it fits its own box, no parent cuts it and no other text covers it. Labels,
+// status panels, buttons, check boxes, the level list's line and the menus' captions.
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest/QTest>
@@ -36,7 +39,7 @@ struct DrawnText {
 QString who(const QWidget* w, const QString& text) {
     return w->metaObject()->className() + QStringLiteral(" ") + w->objectName() + QStringLiteral(" \"") + text +
            QStringLiteral("\" in ") + QFontInfo(w->font()).family() + QStringLiteral(" ") +
-           QString::number(w->font().pixelSize()) + QStringLiteral("px");
+           QString::number(QFontInfo(w->font()).pixelSize()) + QStringLiteral("px");
 }
 
 // The room a widget's text has: its own inner box for it, and the drawn text's box inside it.
@@ -57,6 +60,18 @@ bool text_box(QWidget* w, QString& text, QRect& room, QRect& drawn) {
         const int wrap = l->wordWrap() ? int(Qt::TextWordWrap) : int(Qt::TextSingleLine);
         const QSize size = fm.boundingRect(QRect(0, 0, l->wordWrap() ? room.width() : 10000, 10000), wrap, text).size();
         drawn = QStyle::alignedRect(l->layoutDirection(), l->alignment(), size, room);
+        return true;
+    }
+    if (auto* cb = qobject_cast<QComboBox*>(w)) {
+        text = cb->currentText();
+        if (text.isEmpty() || cb->isEditable()) return false;
+        QStyleOptionComboBox opt;
+        opt.initFrom(cb);
+        opt.currentText = text;
+        opt.frame = true;
+        room = cb->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, cb);
+        const QSize size = fm.boundingRect(QRect(0, 0, 10000, 10000), Qt::TextSingleLine, text).size();
+        drawn = QStyle::alignedRect(cb->layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter, size, room);
         return true;
     }
     auto* b = qobject_cast<QAbstractButton*>(w);
