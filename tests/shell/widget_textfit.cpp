@@ -234,10 +234,13 @@ TEST_F(TextFit, MainWindowWithAClassicLevelOpen) {
     }
 }
 
-TEST(TextFitAbout, AboutBox) {
+// Over the main window, so that the build line holds the program's version and date.
+TEST_F(TextFit, AboutBox) {
+    ASSERT_FALSE(win().build_date.isEmpty());
     Application()->Title = QStringLiteral("Quarvel levels Editor");
     Taboutbox box;
     EXPECT_TRUE(all_whole(&box));
+    EXPECT_TRUE(box.BuildLabel->text().endsWith(win().build_date)) << box.BuildLabel->text().toStdString();
     if (layout_font_installed()) {
         EXPECT_TRUE(in_layout_font(&box, 24));
     }
