@@ -22,10 +22,7 @@ CollectionState make_state(const char* path, int rows, int cols, int levels) {
     }
     CollectionState s;
     const FormatDecision d = decide_format(path, img, int32_t(img.size() - 1));
-    s.format_file = d.format_file;
-    s.level_rows = d.level_rows;
-    s.level_cols = d.level_cols;
-    s.level_size = d.level_size;
+    s.set_geometry(d.format_file, d.level_rows, d.level_cols, d.level_size);
     s.collection_size = int32_t(img.size() - 1);
     s.collection_buf = std::move(img);
     return s;

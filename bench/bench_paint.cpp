@@ -35,10 +35,7 @@ struct View {
             img[10] = uint8_t(rows);
         }
         const FormatDecision d = decide_format(path, img, level_size);
-        coll.format_file = d.format_file;
-        coll.level_rows = d.level_rows;
-        coll.level_cols = d.level_cols;
-        coll.level_size = d.level_size;
+        coll.set_geometry(d.format_file, d.level_rows, d.level_cols, d.level_size);
         coll.collection_size = level_size;
         coll.collection_buf = std::move(img);
         std::vector<std::string> lines;

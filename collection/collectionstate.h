@@ -24,7 +24,8 @@ struct record_level {
 
 enum : uint8_t { format_none = 0, format_ztv = 1, format_korbalux = 2 };
 
-struct CollectionState {
+class CollectionState {
+public:
     // The file's bytes plus one spare zero byte; its size never changes while in use.
     std::vector<uint8_t> collection_buf;
     int32_t collection_size = 0;
@@ -39,8 +40,17 @@ struct CollectionState {
     // Survives Close, Open and New on purpose: levels move between collections through it.
     record_level clipboard_level;
 
+    // Format and record geometry as decided when the collection is opened or made. The header
+    // length is fixed here with them, so no later change of format_file can move a cell's bytes.
+    void set_geometry(uint8_t format, int32_t rows, int32_t cols, int32_t size) {
+        format_file = format;
+        level_rows = rows;
+        level_cols = cols;
+        level_size = size;
+        record_header_ = format == format_ztv ? 20 : 0;
+    }
     // Bytes in front of a level's tiles inside its record.
-    int32_t header_length() const { return format_file == format_ztv ? 20 : 0; }
+    int32_t header_length() const { return record_header_; }
     // Whole records in the image; a trailing partial record is no level.
     int32_t level_count() const {
         return (collection_size > 0 && level_size > 0) ? collection_size / level_size : 0;
@@ -52,4 +62,7 @@ struct CollectionState {
     int32_t clipboard_rows = 0;
     int32_t clipboard_cols = 0;
     int32_t clipboard_size = 0;
+
+private:
+    int32_t record_header_ = 0;
 };

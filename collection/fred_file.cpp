@@ -99,10 +99,7 @@ void Tfred::openfilelevels() {
         fcStatusBar1->SetPanelText(0, QStringLiteral("format file: none"));
         const FormatDecision d = decide_format(native(path), coll.collection_buf, coll.collection_size);
         fcStatusBar1->SetPanelText(1, QString::fromStdString(d.panel1));
-        coll.format_file = d.format_file;
-        coll.level_rows = d.level_rows;
-        coll.level_cols = d.level_cols;
-        coll.level_size = d.level_size;
+        coll.set_geometry(d.format_file, d.level_rows, d.level_cols, d.level_size);
         fcStatusBar1->SetPanelText(0, QString::fromStdString(d.panel0));
 
         if (!drawcollection()) {
@@ -178,23 +175,47 @@ void Tfred::createfilelevels() {
 
 // ---- Save, Save as
 
-bool Tfred::N3Click() {
-    const QString path = dialogcol.FileName;
+namespace {
+
+// One run of Save without its messages; the caller says what is to be said.
+struct SaveAttempt {
+    bool written = false;
+    bool notice = false;  // the message is a notice of an expected condition, not an error report
+    QString message;
+};
+
+// Writes the image to path. Throws when the program's folder cannot be made the working folder.
+SaveAttempt save_image_to(CollectionState& coll, const QString& path) {
+    SaveAttempt a;
     if (trim_codes(path.toStdString()).empty()) {
-        Notice(QStringLiteral("Declare a name of the file"));
-        return false;
+        a.notice = true;
+        a.message = QStringLiteral("Declare a name of the file");
+        return a;
     }
     // A bare name (a new collection's) lands in the program's folder.
     enter_program_folder();
     const SaveResult r = save_collection(coll, native(path));
     if (!r.ok) {
         // The edits are still only in memory: keep them marked, and say why.
-        ErrorReport(QStringLiteral("The file is not saved \"") + path + QStringLiteral("\": ") +
-                    QString::fromStdString(r.error));
-        return false;
+        a.message = QStringLiteral("The file is not saved \"") + path + QStringLiteral("\": ") +
+                    QString::fromStdString(r.error);
+        return a;
     }
     coll.collection_modified = false;
-    return true;
+    a.written = true;
+    return a;
+}
+
+}  // namespace
+
+bool Tfred::N3Click() {
+    const SaveAttempt a = save_image_to(coll, dialogcol.FileName);
+    if (a.written) return true;
+    if (a.notice)
+        Notice(a.message);
+    else
+        ErrorReport(a.message);
+    return false;
 }
 
 void Tfred::N4Click() {
@@ -211,27 +232,79 @@ void Tfred::N4Click() {
             QStringLiteral("Save file collection"));
         if (!replace) return;
     }
-    const QString previous = dialogcol.FileName;
-    dialogcol.FileName = chosen;
-    if (!N3Click()) {
-        // Nothing reached the new file: the collection still belongs to the old one.
-        dialogcol.FileName = previous;
+    // The collection takes the new name only once it is written there; a Save that fails or
+    // raises leaves the path, the mark and the caption of the old file.
+    const SaveAttempt a = save_image_to(coll, chosen);
+    if (!a.written) {
+        if (a.notice)
+            Notice(a.message);
+        else
+            ErrorReport(a.message);
         return;
     }
+    dialogcol.FileName = chosen;
     coll.collection_modified = false;
     SetCaption(collection_caption(chosen));
 }
 
 // ---- Close
 
+Tfred::WindowBeforeClose Tfred::window_before_close() const {
+    WindowBeforeClose b;
+    b.format_file = coll.format_file;
+    for (int i = 0; i < 5; ++i) b.panels[size_t(i)] = fcStatusBar1->PanelText(i);
+    b.save = N3->isEnabled();
+    b.save_as = N4->isEnabled();
+    b.close = n5->isEnabled();
+    b.copy_level = ToolButton1->isEnabled();
+    b.level_toolbar = ToolBar1->isEnabled();
+    b.caption = base_caption;
+    b.caption_marked = caption_marked;
+    b.frame_timer = DXTimer->Enabled();
+    return b;
+}
+
+void Tfred::restore_after_stopped_close(const WindowBeforeClose& before) {
+    // The menu ends as it was before Close, which is no change of the menu: its change
+    // handler must not run on the way back (it would set Save from the modified flag).
+    const bool watching = menu_watch_on_;
+    menu_watch_on_ = false;
+    N3->setEnabled(before.save);
+    N4->setEnabled(before.save_as);
+    n5->setEnabled(before.close);
+    menu_watch_on_ = watching;
+    ToolButton1->setEnabled(before.copy_level);
+    ToolBar1->setEnabled(before.level_toolbar);
+    coll.format_file = before.format_file;
+    for (int i = 0; i < 5; ++i) fcStatusBar1->SetPanelText(i, before.panels[size_t(i)]);
+    base_caption = before.caption;
+    caption_marked = before.caption_marked;
+    show_caption();
+}
+
+void Tfred::stop_close(const WindowBeforeClose& before, const QString& message, bool notice) {
+    restore_after_stopped_close(before);
+    if (notice)
+        Notice(message);
+    else
+        ErrorReport(message);
+    // The message was about Close, not about a frame: the view runs on as it did.
+    DXTimer->SetEnabled(before.frame_timer);
+}
+
 // False when the collection was not discarded: its unsaved edits could not be saved, or a step
-// before the discarding failed. Callers then do not go on.
+// before the discarding failed. The window is then as it was before Close began, but for the
+// reopen list and the cleared tool and cursor image. Callers then do not go on.
 bool Tfred::n5Click() {
+    const WindowBeforeClose before = window_before_close();
     fcStatusBar1->SetPanelText(0, QStringLiteral("format file: none"));
     coll.format_file = format_none;
     for (int i = 1; i <= 4; ++i) fcStatusBar1->SetPanelText(i, QString());
 
     int step = 0;
+    bool step_failed = false;
+    SaveAttempt unsaved;  // a Yes whose save did not happen
+    unsaved.written = true;
     try {
         step = 1;
         N3->setEnabled(false);
@@ -249,10 +322,18 @@ bool Tfred::n5Click() {
             const bool save = Dialogs::Current().AskYesNo(
                 QStringLiteral("File \"") + dialogcol.FileName + QStringLiteral("\" modify.\r Save?"),
                 QStringLiteral("Close file collection"));
-            if (save && !N3Click()) return false;  // the edits stay, and so does the collection
+            if (save) unsaved = save_image_to(coll, dialogcol.FileName);
         }
     } catch (...) {
-        ErrorReport(QStringLiteral("Ошибка закрытия коллекции уровней № ") + QString::number(step));
+        step_failed = true;
+    }
+    if (step_failed) {
+        stop_close(before, QStringLiteral("Ошибка закрытия коллекции уровней № ") + QString::number(step), false);
+        return false;
+    }
+    if (!unsaved.written) {
+        // the edits stay, and so does the collection
+        stop_close(before, unsaved.message, unsaved.notice);
         return false;
     }
 

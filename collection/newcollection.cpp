@@ -8,10 +8,7 @@
 void build_new_collection(CollectionState& s) {
     std::vector<uint8_t> image(size_t(kNewCollectionBytes) + 1, 0);
 
-    s.format_file = format_korbalux;
-    s.level_rows = 24;
-    s.level_cols = 60;
-    s.level_size = s.level_rows * s.level_cols + 96;
+    s.set_geometry(format_korbalux, 24, 60, 24 * 60 + 96);
     s.collection_buf.swap(image);
     s.collection_size = kNewCollectionBytes;
 

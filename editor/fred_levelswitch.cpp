@@ -71,6 +71,8 @@ void Tfred::ComboBox2Change() {
             ports = make_cell_sprites(SpriteEngine.Engine, *level, ImageList50.Items);
             step = 12;
             coll.level_loaded = true;
+            // A level newly shown is drawn, whatever error report stopped the timer before it.
+            DXTimer->SetEnabled(true);
         }
         step = 14;
         if (ports > 7) Notice(QStringLiteral("The special ports must be not more 7"));

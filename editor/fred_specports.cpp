@@ -59,12 +59,15 @@ void Tfred::set_port_checks(const PortChecks& marks) {
 void Tfred::specport_release(int x, int y) {
     if (!ed.rightdown) return;
     const int32_t index = current_index();
+    // No level to look at: the release hits no cell. Quietly, as an error report would stop the
+    // frame timer, and with no level shown nothing would switch it on again.
+    if (!level_is_current(coll, index)) {
+        ed.rightdown = false;
+        return;
+    }
     PortHit hit;
     try {
-        const TSprite& root = SpriteEngine.Engine;
-        // Over the map's rows with no level to look at: the release cannot be placed.
-        if (double(y) >= root.Y() && !level_is_current(coll, index)) throw std::runtime_error("no current level");
-        hit = port_hit_test(coll, index, root, x, y);
+        hit = port_hit_test(coll, index, SpriteEngine.Engine, x, y);
         ed.rect_dragging = false;
     } catch (...) {
         ErrorReport(QStringLiteral("Error 1"));

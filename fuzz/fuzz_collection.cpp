@@ -67,10 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     s.collection_buf.assign(data + 1, data + size);
     s.collection_buf.push_back(0);
     FormatDecision f = decide_format(ztv ? "fuzz.ztv" : "fuzz.dat", s.collection_buf, s.collection_size);
-    s.format_file = f.format_file;
-    s.level_rows = f.level_rows;
-    s.level_cols = f.level_cols;
-    s.level_size = f.level_size;
+    s.set_geometry(f.format_file, f.level_rows, f.level_cols, f.level_size);
     // Keep each input quick: at most a few big levels.
     if (int64_t(s.level_rows) * s.level_cols > 4096 && s.level_count() > 2) return 0;
 

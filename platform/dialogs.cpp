@@ -193,6 +193,7 @@ void ScriptedDialogs::ShowMessage(const QString& text) {
 
 bool ScriptedDialogs::AskYesNo(const QString& text, const QString& caption) {
     records.push_back({Record::Question, text, caption});
+    if (onQuestion) onQuestion(text);
     if (answers.empty()) return false;
     bool yes = answers.front();
     answers.pop_front();

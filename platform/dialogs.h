@@ -60,6 +60,8 @@ public:
     std::deque<std::optional<QString>> files;  // open/save; an empty queue cancels
     // Called with each message as it is shown (tests check state at that moment).
     std::function<void(const QString&)> onMessage;
+    // Called with each question before it is answered; a test may throw from it, as a box that fails.
+    std::function<void(const QString&)> onQuestion;
 
     void ShowMessage(const QString& text) override;
     bool AskYesNo(const QString& text, const QString& caption) override;

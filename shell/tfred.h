@@ -235,6 +235,21 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // What Close changes before it can still stop (collection/fred_file.cpp): a stopped Close
+    // puts it back, so the window is as it was before Close began.
+    struct WindowBeforeClose {
+        uint8_t format_file = 0;
+        std::array<QString, 5> panels;
+        bool save = false, save_as = false, close = false, copy_level = false, level_toolbar = false;
+        QString caption;
+        bool caption_marked = false;
+        bool frame_timer = false;
+    };
+    WindowBeforeClose window_before_close() const;
+    void restore_after_stopped_close(const WindowBeforeClose& before);
+    // Close has stopped: the window as before, then the message, then the frame timer as before.
+    void stop_close(const WindowBeforeClose& before, const QString& message, bool notice);
+
     void build_frame();       // shell/tfred_frame.cpp
     void connect_handlers();  // shell/tfred_frame.cpp
     // Menu changes: the menu bar and every menu report added, removed and changed items here.

@@ -276,8 +276,7 @@ TEST(Decoder, ZtvShorterThanElevenBytesHasNoLevel) {
 
 TEST(Decoder, ImageShorterThanARecordSucceedsWithNoLevel) {
     CollectionState s;
-    s.format_file = format_korbalux;
-    s.level_rows = 24, s.level_cols = 60, s.level_size = 1536;
+    s.set_geometry(format_korbalux, 24, 60, 1536);
     s.collection_buf.assign(101, 3);
     s.collection_size = 100;
     std::vector<std::string> lines = {"stale"};

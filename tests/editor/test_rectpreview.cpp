@@ -141,16 +141,22 @@ TEST_F(RectTest, AnchorOutsideTheLevelPaintsNothing) {
 }
 
 TEST_F(RectTest, StepNumbersFollowTheTool) {
+    // Rows and columns 1..3 hold 0 but for the anchor, which the press gives the tile 1.
+    for (int r = 1; r <= 3; ++r)
+        for (int c = 1; c <= 3; ++c) set_grid(r, c, 0);
     press({1, 1});
     int32_t step = 0;
     std::vector<int32_t> seen;
-    auto paint = [&](int32_t, int32_t) { seen.push_back(step); };
+    auto paint = [&](int32_t, int32_t) { seen.push_back(step); };  // writes nothing
+    // The filled 2 x 2 box: three cells to paint, each inside the loop's step.
     rect_step(ed, coll.levels[0], {2, 2}, Tool::RectangleFill, paint, step);
-    for (int32_t s : seen) EXPECT_EQ(s, 7003);
+    EXPECT_EQ(seen, std::vector<int32_t>({7003, 7003, 7003}));
     EXPECT_EQ(step, 7004);
     seen.clear();
+    // The 3 x 3 frame: its eight cells but the anchor still hold 0, and the centre (2, 2) is given back.
     rect_step(ed, coll.levels[0], {3, 3}, Tool::Rectangle, paint, step);
-    for (int32_t s : seen) EXPECT_EQ(s, 7002);
+    EXPECT_EQ(seen, std::vector<int32_t>({7002, 7002, 7002, 7002, 7002, 7002, 7002, 7002}));
+    EXPECT_EQ(step, 7002);
 }
 
 TEST_F(RectTest, CurobjectComesBackWhenARestoringPaintThrows) {

@@ -254,7 +254,8 @@ TEST_F(PaintTest, FloodIconSitsTwoPixelsOffAndRoundsTiesToEven) {
     move(QPoint(8, 9), Qt::LeftButton);
     release(Qt::LeftButton, QPoint(8, 9));
     EXPECT_EQ(panel(2), "Cursor.i=2, j=5");
-    EXPECT_NE(panel(3), "Cursor.x=80, y=40");
+    // 8 - 13 / 2 - 16 + 2 = -12.5 and 9 - 13 / 2 - 16 + 2 = -11.5, both to the even -12.
+    EXPECT_EQ(panel(3), "Cursor.x=-12, y=-12");
     EXPECT_FALSE(w.coll.collection_modified);
 }
 

@@ -318,24 +318,26 @@ TEST_F(PortTest, ZtvLevelHasNoTableAndTheClickWritesNothing) {
     EXPECT_TRUE(messages().isEmpty()) << messages().join("|").toStdString();
 }
 
-TEST_F(PortTest, NoCurrentLevelReportsError1OverTheMapRows) {
+// Without a whole level there is no cell to hit: over the map's rows or above them, the release
+// does nothing and says nothing, so the frame timer runs on.
+TEST_F(PortTest, NoCurrentLevelHitsNothingQuietly) {
     load(std::vector<uint8_t>(300, 13), "short.dat");
     Tfred& w = win();
     ASSERT_EQ(w.current_index(), -1);
-    w.ed.rect_dragging = true;
-    // No level was ever shown, so the view offset is (0, 0): above it there is no cell and no error.
+    // No level was ever shown, so the view offset is (0, 0).
     ASSERT_DOUBLE_EQ(w.SpriteEngine.Engine.Y(), 0.0);
-    EXPECT_FALSE(right_click(QPoint(40, -3)));
-    EXPECT_TRUE(messages().isEmpty());
-    EXPECT_FALSE(w.ed.rect_dragging);
-    w.ed.rect_dragging = true;
-    w.DXTimer->SetEnabled(true);
-    EXPECT_FALSE(right_click(QPoint(40, 40)));
-    EXPECT_EQ(messages(), QStringList({"Error 1"}));
-    EXPECT_FALSE(w.DXTimer->Enabled());
-    EXPECT_FALSE(w.ed.rightdown);
-    EXPECT_TRUE(w.ed.rect_dragging);  // kept when the hit test fails
-    EXPECT_FALSE(w.coll.collection_modified);
+    const std::vector<uint8_t> before = image();
+    for (QPoint p : {QPoint(40, -3), QPoint(40, 40), QPoint(0, 0)}) {
+        w.ed.rect_dragging = true;
+        w.DXTimer->SetEnabled(true);
+        EXPECT_FALSE(right_click(p)) << p.x() << "," << p.y();
+        EXPECT_TRUE(messages().isEmpty()) << messages().join("|").toStdString();
+        EXPECT_TRUE(w.DXTimer->Enabled());
+        EXPECT_FALSE(w.ed.rightdown);
+        EXPECT_TRUE(w.ed.rect_dragging);
+        EXPECT_FALSE(w.coll.collection_modified);
+        EXPECT_EQ(image(), before);
+    }
 }
 
 }  // namespace

@@ -8,51 +8,57 @@
 
 namespace {
 
-// The sequence worked out here on its own: seed' = seed * 134775813 + 1 in 64 bits, cut to 32.
-std::vector<int32_t> expected(int32_t n, int count) {
-    uint64_t seed = 0;
-    std::vector<int32_t> out;
-    for (int i = 0; i < count; ++i) {
-        seed = (seed * 134775813ull + 1ull) % 4294967296ull;
-        out.push_back(int32_t((seed * uint64_t(n)) / 4294967296ull));
-    }
-    return out;
-}
+// The first eight states and draws, worked out by hand from seed' = seed x 134775813 + 1 (mod 2^32)
+// and draw = seed' x n / 2^32 rounded down, starting from seed 0.
+const std::vector<uint32_t> kSeeds = {1u,          134775814u,  3698175007u, 870078620u,
+                                      1172187917u, 2884733762u, 1368768587u, 694906232u};
+const std::vector<int32_t> kDraws2 = {0, 0, 1, 0, 0, 1, 0, 0};
+const std::vector<int32_t> kDraws30 = {0, 0, 25, 6, 8, 20, 9, 4};
+const std::vector<int32_t> kDraws1000 = {0, 31, 861, 202, 272, 671, 318, 161};
+const std::vector<int32_t> kDrawsMax = {0,         67387906,   1849087502, 435039309,
+                                        586093958, 1442366880, 684384293,  347453115};
 
 }  // namespace
 
 TEST(Random, AFreshGeneratorDrawsTheKnownSequence) {
-    for (int32_t n : {1, 2, 30, 1000, 2147483647}) {
+    const struct {
+        int32_t n;
+        const std::vector<int32_t>& draws;
+    } cases[] = {{2, kDraws2}, {30, kDraws30}, {1000, kDraws1000}, {2147483647, kDrawsMax}};
+    for (const auto& c : cases) {
         LcgRandom r;
         std::vector<int32_t> got;
-        for (int i = 0; i < 1000; ++i) got.push_back(r.Random(n));
-        EXPECT_EQ(got, expected(n, 1000)) << n;
-        for (int32_t v : got) {
-            EXPECT_GE(v, 0);
-            EXPECT_LT(v, n);
+        std::vector<uint32_t> seeds;
+        for (int i = 0; i < 8; ++i) {
+            got.push_back(r.Random(c.n));
+            seeds.push_back(r.seed);
+        }
+        EXPECT_EQ(got, c.draws) << c.n;
+        EXPECT_EQ(seeds, kSeeds) << c.n;
+    }
+    // Every draw stays in 0 .. n-1, far along the sequence too.
+    for (int32_t n : {1, 2, 30, 1000, 2147483647}) {
+        LcgRandom r;
+        for (int i = 0; i < 100000; ++i) {
+            const int32_t v = r.Random(n);
+            ASSERT_GE(v, 0) << n << " draw " << i;
+            ASSERT_LT(v, n) << n << " draw " << i;
         }
     }
-    // The first states, by hand: 1, 134775814, ...
-    LcgRandom r;
-    r.Random(30);
-    EXPECT_EQ(r.seed, 1u);
-    r.Random(30);
-    EXPECT_EQ(r.seed, 134775814u);
 }
 
 TEST(Random, NothingBelowOneAndTheDrawStillCounts) {
-    LcgRandom r, twin;
+    LcgRandom r;
     EXPECT_EQ(r.Random(0), 0);
     EXPECT_EQ(r.Random(-7), 0);
-    twin.Random(30);
-    twin.Random(30);
-    EXPECT_EQ(r.seed, twin.seed);
+    EXPECT_EQ(r.seed, kSeeds[1]);
+    EXPECT_EQ(r.Random(30), kDraws30[2]);
 }
 
 TEST(Random, TheSharedInstanceStartsUnseeded) {
     // This program draws from it nowhere else, so it is at the start of the sequence.
     EXPECT_EQ(&SharedRandom(), &SharedRandom());
     std::vector<int32_t> got;
-    for (int i = 0; i < 30; ++i) got.push_back(Random(30));
-    EXPECT_EQ(got, expected(30, 30));
+    for (int i = 0; i < 8; ++i) got.push_back(Random(30));
+    EXPECT_EQ(got, kDraws30);
 }

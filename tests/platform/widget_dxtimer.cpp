@@ -120,16 +120,28 @@ TEST(DXTimer, IsPacedNotSpinning) {
     EXPECT_EQ(timer.PeriodNs(), 5'000'000);
 }
 
+// Needs a process in which no window was ever activated: the ctest entry
+// platform_widget_dxtimer_inactive runs it alone.
+TEST(DXTimer, NoTicksWhileTheApplicationIsInactive) {
+    if (QGuiApplication::applicationState() == Qt::ApplicationActive)
+        GTEST_SKIP() << "a window of this run was activated before, so the application cannot be inactive; "
+                        "run with --gtest_filter=*WhileTheApplicationIsInactive";
+    TDXTimer timer;  // ActiveOnly by default
+    EXPECT_TRUE(timer.ActiveOnly);
+    int ticks = 0;
+    timer.OnTimer = [&](int) { ++ticks; };
+    timer.SetEnabled(true);
+    QTest::qWait(100);
+    EXPECT_EQ(ticks, 0);
+    EXPECT_TRUE(timer.Enabled());
+}
+
 TEST(DXTimer, ActiveOnlyFollowsTheApplicationState) {
     TDXTimer timer;  // ActiveOnly by default
     EXPECT_TRUE(timer.ActiveOnly);
     int ticks = 0;
     timer.OnTimer = [&](int) { ++ticks; };
     timer.SetEnabled(true);
-    QTest::qWait(60);
-    if (QGuiApplication::applicationState() != Qt::ApplicationActive) {
-        EXPECT_EQ(ticks, 0);
-    }
 
     QWidget w;
     w.show();

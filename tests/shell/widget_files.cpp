@@ -430,7 +430,7 @@ TEST_F(FilesTest, CloseStopsWhenAStepBeforeTheDiscardFails) {
     dialogs().answers.push_back(true);
     EXPECT_FALSE(w.n5Click());
     EXPECT_EQ(messages(), QStringList({"Ошибка закрытия коллекции уровней № 4"}));
-    EXPECT_FALSE(w.DXTimer->Enabled());
+    EXPECT_TRUE(w.DXTimer->Enabled());  // as before Close
     EXPECT_TRUE(w.coll.collection_loaded);
     EXPECT_EQ(w.dialogcol.FileName, path);
     EXPECT_EQ(read_file(path.toStdString()), plain_classic(1));

@@ -125,14 +125,27 @@ TEST_F(Animated, YesNoPromptsLeaveTheTimerAlone) {
     }
 }
 
-TEST_F(Animated, NoTicksWhileTheTimerIsOffOrTheWindowUnshown) {
+// Needs a process in which no window was ever activated: the ctest entry
+// shell_widget_frametimer_inactive runs it alone.
+TEST_F(Animated, NoTicksWhileTheApplicationIsInactive) {
+    if (QGuiApplication::applicationState() == Qt::ApplicationActive)
+        GTEST_SKIP() << "a window of this run was activated before, so the application cannot be inactive; "
+                        "run with --gtest_filter=*WhileTheApplicationIsInactive";
     Tfred& w = win();
-    // Never activated: the application is not active, so no frames are drawn.
+    ASSERT_TRUE(w.DXTimer->Enabled());
+    std::vector<double> start;
+    for (TtmpSprite* s : electron_sprites(w)) start.push_back(s->AnimPos);
+    ASSERT_EQ(start.size(), size_t(10));
     const long long before = w.DXTimer->Ticks();
-    spin(100);
-    if (QGuiApplication::applicationState() != Qt::ApplicationActive) {
-        EXPECT_EQ(w.DXTimer->Ticks(), before);
-    }
+    spin(150);
+    EXPECT_EQ(w.DXTimer->Ticks(), before);
+    std::vector<double> now;
+    for (TtmpSprite* s : electron_sprites(w)) now.push_back(s->AnimPos);
+    EXPECT_EQ(now, start);  // the electrons stand still
+}
+
+TEST_F(Animated, NoTicksWhileTheTimerIsOff) {
+    Tfred& w = win();
     show();
     w.DXTimer->SetEnabled(false);
     const long long off = w.DXTimer->Ticks();

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QToolBar>
 #include <filesystem>
 
 #include "platform/registry.h"
@@ -111,12 +112,33 @@ TEST_F(LifecycleTest, ExitKeepsTheWindowOpenWhenTheEditsCannotBeSaved) {
     Tfred& w = win();
     show();
     fs::remove_all(files.file("sub"));
+    w.coll.collection_buf[10] = 5;
     w.coll.collection_modified = true;
     dialogs().answers.push_back(true);
     w.N9Click();
     EXPECT_TRUE(w.isVisible());
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages()[0].startsWith("The file is not saved \"" + path + "\": ")) << messages()[0].toStdString();
+    // The collection is still the open one, as it was before the exit began.
     EXPECT_TRUE(w.coll.collection_loaded);
+    EXPECT_TRUE(w.coll.level_loaded);
     EXPECT_TRUE(w.coll.collection_modified);
+    EXPECT_EQ(w.coll.collection_buf[10], 5);
+    EXPECT_EQ(w.coll.format_file, format_korbalux);
+    EXPECT_EQ(w.fcStatusBar1->PanelText(0).toStdString(), "format file: korbalux");
+    EXPECT_EQ(w.fcStatusBar1->PanelText(1).toStdString(), "size: 111/24/60");
+    EXPECT_EQ(w.fcStatusBar1->PanelText(4).toStdString(), "Engine.x=16, y=16");
+    EXPECT_EQ(w.dialogcol.FileName, path);
+    EXPECT_EQ(w.windowTitle().toStdString(), ("Quarvel levels Editor. File collection levels: " + path).toStdString());
+    EXPECT_TRUE(w.N4->isEnabled());
+    EXPECT_TRUE(w.n5->isEnabled());
+    EXPECT_TRUE(w.ToolButton1->isEnabled());
+    EXPECT_TRUE(w.ToolBar1->isEnabled());
+    EXPECT_EQ(w.coll.levels.size(), size_t(2));
+    EXPECT_EQ(w.ComboBox2->count(), 2);
+    EXPECT_EQ(w.current_index(), 0);
+    EXPECT_EQ(w.SpriteEngine.Engine.Count(), 24 * 60);
+    EXPECT_TRUE(w.DXTimer->Enabled());
     TRegistry reg;
     ASSERT_TRUE(reg.OpenKey(kKey, true));
     EXPECT_FALSE(reg.ValueExists("openfile"));

@@ -322,10 +322,7 @@ KillFigures kill_repeatedly(int rounds, uint32_t seed, const std::function<void(
 std::vector<std::string> load_into(CollectionState& s, const std::vector<uint8_t>& image, uint8_t format) {
     auto size = int32_t(image.size());
     FormatDecision d = decide_format(format == format_ztv ? "levels.ztv" : "levels.dat", image, size);
-    s.format_file = d.format_file;
-    s.level_rows = d.level_rows;
-    s.level_cols = d.level_cols;
-    s.level_size = d.level_size;
+    s.set_geometry(d.format_file, d.level_rows, d.level_cols, d.level_size);
     s.collection_buf.assign(image.begin(), image.end());
     s.collection_buf.push_back(0);
     s.collection_size = size;
