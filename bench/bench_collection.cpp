@@ -55,7 +55,7 @@ void run_copy(benchmark::State& state, const CollectionState& s) {
 }
 
 // The floor the record type sets: the same records with their heap blocks (the tile grid, the
-// dump, the port table, the list line), filled with nothing read from the image.
+// port table, the list line), filled with nothing read from the image.
 void run_records_only(benchmark::State& state, const CollectionState& s) {
     const auto count = size_t(s.level_count());
     for (auto _ : state) {
@@ -65,8 +65,7 @@ void run_records_only(benchmark::State& state, const CollectionState& s) {
         lines.reserve(count);
         for (size_t n = 0; n < count; ++n) {
             record_level& lv = levels.emplace_back();
-            lv.tiles.resize(size_t(s.level_rows), size_t(s.level_cols));
-            lv.infotext.resize(1000);
+            lv.tiles = TileGrid(size_t(s.level_rows), size_t(s.level_cols));
             lv.specports.resize(43);
             lines.emplace_back(20, ' ');
         }

@@ -103,16 +103,20 @@ TEST(FloodCells, WritesTheSameCellsInTheSameOrderAsTheRecursiveRule) {
         std::vector<CellPos> want;
         if (target != cur) recursive_flood(ref, start.row, start.col, target, cur, want);
 
-        TileGrid ours(grid);
-        ours[size_t(start.row)][size_t(start.col)] = cur;
+        TileGrid ours{size_t(rows), size_t(cols)};
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c) ours[size_t(r)][size_t(c)] = uint8_t(grid[size_t(r)][size_t(c)]);
+        ours[size_t(start.row)][size_t(start.col)] = uint8_t(cur);
         std::vector<CellPos> got;
         ASSERT_TRUE(flood_cells(ours, start, target, cur, [&](CellPos c) {
-            ours[size_t(c.row)][size_t(c.col)] = cur;
+            ours[size_t(c.row)][size_t(c.col)] = uint8_t(cur);
             got.push_back(c);
             return true;
         }));
         ASSERT_EQ(got, want) << "trial " << trial;
-        ASSERT_EQ(ours, ref) << "trial " << trial;
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c)
+                ASSERT_EQ(ours[size_t(r)][size_t(c)], ref[size_t(r)][size_t(c)]) << "trial " << trial;
     }
 }
 
@@ -269,7 +273,7 @@ TEST_F(PaintTest, NothingIsPaintedWithoutACurrentLevel) {
         {"not loaded", [&] { coll.collection_loaded = false; }, 0},
         {"no selection", [] {}, -1},
         {"past the last level", [] {}, 3},
-        {"empty grid", [&] { coll.levels[0].tiles.clear(); }, 0},
+        {"empty grid", [&] { coll.levels[0].tiles = TileGrid(); }, 0},
     };
     for (const Case& k : cases) {
         CollectionState saved = coll;

@@ -19,7 +19,7 @@ namespace {
 
 record_level classic_level(int32_t fill = 0) {
     record_level level;
-    level.tiles.assign(24, std::vector<int32_t>(60, fill));
+    level.tiles = TileGrid(24, 60, uint8_t(fill));
     return level;
 }
 
