@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QSignalBlocker>
+#include <QStringList>
+#include <QStringListModel>
 #include <QToolBar>
 #include <cmath>
 #include <stdexcept>
@@ -126,7 +128,18 @@ bool Tfred::drawcollection() {
         const bool decoded = decode_levels(coll, lines);
         {
             const QSignalBlocker quiet(ComboBox2);
-            for (const std::string& line : lines) ComboBox2->addItem(FromCp1251(line));
+            // Each line's bytes go as soon as it is converted, so both forms are not held whole.
+            QStringList items;
+            items.reserve(qsizetype(lines.size()));
+            for (std::string& line : lines) {
+                items.append(FromCp1251(line));
+                std::string().swap(line);
+            }
+            std::vector<std::string>().swap(lines);
+            if (auto* list = qobject_cast<QStringListModel*>(ComboBox2->model()))
+                list->setStringList(items);  // the whole list in one reset
+            else
+                ComboBox2->addItems(items);
             ComboBox2->setCurrentIndex(-1);
         }
         if (!decoded) return false;

@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QStringListModel>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -278,6 +279,11 @@ void Tfred::build_frame() {
     ComboBox2->setEditable(false);
     ComboBox2->setFixedWidth(184);
     ComboBox2->setFocusPolicy(Qt::StrongFocus);
+    // One string per line: the largest collections hold 700,000 levels, and a standard item per
+    // line would take several times the file's size.
+    ComboBox2->setModel(new QStringListModel(ComboBox2));
+    // Its width is fixed: measuring every line for a size hint would take seconds at that count.
+    ComboBox2->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     ToolBar1->addWidget(ComboBox2);
     separator(ToolBar1, "ToolButton4");
     FlatEdit1 = new QLineEdit;
