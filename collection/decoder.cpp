@@ -221,8 +221,13 @@ std::string level_list_line(int32_t n, const std::string& title) {
     return line;
 }
 
-bool decode_levels(CollectionState& s, std::vector<std::string>& lines) {
-    size_t made = 0;  // lines written so far
+namespace {
+
+bool decode(CollectionState& s, std::vector<std::string>* list, int32_t& listed) {
+    size_t made = 0;  // levels decoded whole so far, each with its line when lines are made
+    listed = 0;
+    std::vector<std::string> none;
+    std::vector<std::string>& lines = list ? *list : none;
     try {
         const LevelGeometry g = LevelGeometry::of(s);
         const int32_t count = whole_records(s);
@@ -238,7 +243,7 @@ bool decode_levels(CollectionState& s, std::vector<std::string>& lines) {
         s.levels.reserve(s.levels.size() + size_t(count));
         // The old lines are overwritten in place, so a list read again keeps its string blocks.
         if (lines.size() > size_t(count)) lines.resize(size_t(count));
-        lines.reserve(size_t(count));
+        if (list) lines.reserve(size_t(count));
         for (int32_t n = 1; n <= count; ++n) {
             const uint8_t* info = buf + g.info_offset(n, 0);
 
@@ -263,9 +268,11 @@ bool decode_levels(CollectionState& s, std::vector<std::string>& lines) {
             lv.infotrons = counts.infotrons;
             lv.electrons = counts.electrons;
 
-            if (made == lines.size()) lines.emplace_back();
-            put_list_line(lines[made], n, t0, size_t(t1 - t0));
-            ++made;
+            if (list) {
+                if (made == lines.size()) lines.emplace_back();
+                put_list_line(lines[made], n, t0, size_t(t1 - t0));
+            }
+            listed = int32_t(++made);
         }
         return true;
     } catch (const std::bad_alloc&) {
@@ -273,6 +280,15 @@ bool decode_levels(CollectionState& s, std::vector<std::string>& lines) {
         return false;
     }
 }
+
+}  // namespace
+
+bool decode_levels(CollectionState& s, std::vector<std::string>& lines) {
+    int32_t listed = 0;
+    return decode(s, &lines, listed);
+}
+
+bool decode_levels(CollectionState& s, int32_t& listed) { return decode(s, nullptr, listed); }
 
 std::string level_dump(const CollectionState& s, int32_t n) {
     std::string out;

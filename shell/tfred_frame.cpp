@@ -14,7 +14,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QStringListModel>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -23,6 +22,7 @@
 #include "editor/tiletable.h"
 #include "platform/application.h"
 #include "forms/forms.h"
+#include "shell/levellistmodel.h"
 #include "shell/tfred.h"
 
 Tfred* fred = nullptr;
@@ -124,6 +124,8 @@ Tfred::~Tfred() {
     menu_watch_on_ = false;
     // Reopen entries are children of the submenu; the list must not outlive them.
     reopen_items.clear();
+    // The level list reads the records, which go before the widgets do.
+    if (auto* list = ComboBox2 ? dynamic_cast<LevelListModel*>(ComboBox2->model()) : nullptr) list->show_levels(0);
     if (fred == this) {
         fred = nullptr;
         if (TApplication* app = Application()) app->OnException = nullptr;  // it calls into this window
@@ -279,9 +281,9 @@ void Tfred::build_frame() {
     ComboBox2->setEditable(false);
     ComboBox2->setFixedWidth(184);
     ComboBox2->setFocusPolicy(Qt::StrongFocus);
-    // One string per line: the largest collections hold 700,000 levels, and a standard item per
-    // line would take several times the file's size.
-    ComboBox2->setModel(new QStringListModel(ComboBox2));
+    // Lines made from the records when shown: the largest collections hold 700,000 levels, and a
+    // standard item per line would take several times the file's size.
+    ComboBox2->setModel(new LevelListModel(coll.levels, ComboBox2));
     // Its width is fixed: measuring every line for a size hint would take seconds at that count.
     ComboBox2->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     ToolBar1->addWidget(ComboBox2);
