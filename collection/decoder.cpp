@@ -86,25 +86,47 @@ struct TileCounts {
     int32_t electrons = 0;  // code 24
 };
 
-// Cells holding 4 and 24, sixteen at a time in byte counters, which are summed before they can
-// wrap (255 blocks); a plain loop over the bytes would be left unvectorised.
+// Cells holding 4 and 24, 64 at a time in byte counters, which are summed before they can wrap
+// (63 rounds of four); a plain loop over the bytes would be left unvectorised.
 TileCounts count_cells(const uint8_t* cells, size_t n) {
     using Bytes = uint8_t __attribute__((vector_size(16)));
     TileCounts counts;
-    size_t i = 0;
-    while (i + 16 <= n) {
-        Bytes infotrons{};
-        Bytes electrons{};
-        for (int blocks = 0; blocks < 255 && i + 16 <= n; ++blocks, i += 16) {
-            Bytes b;
-            std::memcpy(&b, cells + i, 16);
-            infotrons -= reinterpret_cast<Bytes>(b == 4);  // a hit compares as all ones: -1
-            electrons -= reinterpret_cast<Bytes>(b == 24);
-        }
+    auto add_up = [&](Bytes infotrons, Bytes electrons) {
         for (int k = 0; k < 16; ++k) {
             counts.infotrons += infotrons[k];
             counts.electrons += electrons[k];
         }
+    };
+    auto load = [](const uint8_t* p) {
+        Bytes b;
+        std::memcpy(&b, p, 16);
+        return b;
+    };
+    size_t i = 0;
+    while (n - i >= 64) {
+        const size_t rounds = std::min<size_t>(63, (n - i) / 64);  // four hits a lane a round
+        Bytes infotrons{};
+        Bytes electrons{};
+        for (size_t r = 0; r < rounds; ++r, i += 64) {
+            const Bytes b0 = load(cells + i), b1 = load(cells + i + 16);
+            const Bytes b2 = load(cells + i + 32), b3 = load(cells + i + 48);
+            // A hit compares as all ones: -1.
+            infotrons -= reinterpret_cast<Bytes>(b0 == 4) + reinterpret_cast<Bytes>(b1 == 4) +
+                         reinterpret_cast<Bytes>(b2 == 4) + reinterpret_cast<Bytes>(b3 == 4);
+            electrons -= reinterpret_cast<Bytes>(b0 == 24) + reinterpret_cast<Bytes>(b1 == 24) +
+                         reinterpret_cast<Bytes>(b2 == 24) + reinterpret_cast<Bytes>(b3 == 24);
+        }
+        add_up(infotrons, electrons);
+    }
+    if (n - i >= 16) {
+        Bytes infotrons{};
+        Bytes electrons{};
+        for (; n - i >= 16; i += 16) {
+            const Bytes b = load(cells + i);
+            infotrons -= reinterpret_cast<Bytes>(b == 4);
+            electrons -= reinterpret_cast<Bytes>(b == 24);
+        }
+        add_up(infotrons, electrons);
     }
     for (; i < n; ++i) {
         counts.infotrons += cells[i] == 4;
