@@ -11,6 +11,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -286,6 +287,8 @@ void Tfred::build_frame() {
     ComboBox2->setModel(new LevelListModel(coll.levels, ComboBox2));
     // Its width is fixed: measuring every line for a size hint would take seconds at that count.
     ComboBox2->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    // Every line is one row of text: the drop-down need not measure each to lay them out.
+    if (auto* view = qobject_cast<QListView*>(ComboBox2->view())) view->setUniformItemSizes(true);
     ToolBar1->addWidget(ComboBox2);
     separator(ToolBar1, "ToolButton4");
     FlatEdit1 = new QLineEdit;
