@@ -28,14 +28,15 @@ CollectionState make_state(const char* path, int rows, int cols, int levels) {
     return s;
 }
 
+// As the window decodes: the records only, the level list making each line when it shows it.
 void run_decode(benchmark::State& state, CollectionState s) {
-    std::vector<std::string> lines;
+    int32_t listed = 0;
     for (auto _ : state) {
         state.PauseTiming();
         s.levels.clear();
         s.levels.shrink_to_fit();
         state.ResumeTiming();
-        benchmark::DoNotOptimize(decode_levels(s, lines));
+        benchmark::DoNotOptimize(decode_levels(s, listed));
         benchmark::DoNotOptimize(s.levels.data());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * s.collection_size);
@@ -52,26 +53,20 @@ void run_copy(benchmark::State& state, const CollectionState& s) {
 }
 
 // The floor the record type sets: the same records with their heap blocks (the tile grid, the
-// dump, the port table, the list line), filled with nothing read from the image.
+// port table), filled with nothing read from the image.
 void run_records_only(benchmark::State& state, const CollectionState& s) {
     const auto count = size_t(s.level_count());
     for (auto _ : state) {
         std::vector<record_level> levels;
-        std::vector<std::string> lines;
         levels.reserve(count);
-        lines.reserve(count);
         for (size_t n = 0; n < count; ++n) {
             record_level& lv = levels.emplace_back();
-            lv.tiles.resize(size_t(s.level_rows), size_t(s.level_cols));
-            lv.infotext.resize(1000);
+            lv.tiles = TileGrid(size_t(s.level_rows), size_t(s.level_cols));
             lv.specports.resize(43);
-            lines.emplace_back(20, ' ');
         }
         benchmark::DoNotOptimize(levels.data());
-        benchmark::DoNotOptimize(lines.data());
         state.PauseTiming();
         levels.clear();
-        lines.clear();
         state.ResumeTiming();
     }
 }

@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -83,12 +84,14 @@ void group_drag(benchmark::State& state, int rows, int cols) {
 void BM_GroupDrag1000Moves(benchmark::State& state) { group_drag(state, 24, 60); }
 void BM_GroupDrag1000Moves255x255(benchmark::State& state) { group_drag(state, 255, 255); }
 
-// A Rectangle fill drag of 200 moves anchored at the top-left cell: out along the diagonal to the
-// far corner (the box grows to the whole level), then back (every cell given back again).
-void BM_RectangleFillDrag200Moves(benchmark::State& state) {
+// A Rectangle fill drag of 200 moves anchored at the top-left cell over a 255 x 255 level of base:
+// out along the diagonal to the far corner (the box grows to the whole level), then back (every
+// cell given back again). With an infotron or an electron every written cell changes a count.
+void rectangle_fill_drag(benchmark::State& state, int32_t code) {
     View v(255, 255, 2);
     EditorState ed;
-    ed.curobject = 1;
+    ed.curobject = code;
+    int64_t cells = 0;
     for (auto _ : state) {
         rect_press(ed, {0, 0});
         v.paint(0, 0, ed.curobject, Tool::RectangleFill);
@@ -96,18 +99,29 @@ void BM_RectangleFillDrag200Moves(benchmark::State& state) {
             const int t = m < 100 ? m : 199 - m;
             const int cell = t * 254 / 99;
             int32_t step = 0;
-            rect_step(ed, v.coll.levels[0], {cell, cell}, Tool::RectangleFill,
-                      [&](int32_t r, int32_t c) { v.paint(r, c, ed.curobject, Tool::RectangleFill); }, step);
+            const RectStepResult r = rect_step(
+                ed, v.coll.levels[0], {cell, cell}, Tool::RectangleFill,
+                [&](int32_t r, int32_t c) { v.paint(r, c, ed.curobject, Tool::RectangleFill); }, step);
+            cells += r.painted + r.restored;
         }
+        const record_level& lv = v.coll.levels[0];
+        if (lv.infotrons != (code == 4) || lv.electrons != (code == 24))
+            state.SkipWithError("the counts are not those of the level left behind");
     }
+    state.counters["cells_per_drag"] = double(cells) / double(std::max<int64_t>(state.iterations(), 1));
     state.SetItemsProcessed(state.iterations() * 200);
 }
+void BM_RectangleFillDrag200Moves_Infotron(benchmark::State& state) { rectangle_fill_drag(state, 4); }
+void BM_RectangleFillDrag200Moves_Electron(benchmark::State& state) { rectangle_fill_drag(state, 24); }
+void BM_RectangleFillDrag200Moves_Zonk(benchmark::State& state) { rectangle_fill_drag(state, 1); }
 
 BENCHMARK(BM_FloodClassicLevel)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Flood255x255Level)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GroupDrag1000Moves)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GroupDrag1000Moves255x255)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RectangleFillDrag200Moves)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RectangleFillDrag200Moves_Infotron)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RectangleFillDrag200Moves_Electron)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RectangleFillDrag200Moves_Zonk)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

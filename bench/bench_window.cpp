@@ -1,8 +1,12 @@
-// The main window's costs: the level switch of a classic and of the largest ztv level, and the
-// processor time of an idle window that shows an animated level.
+// The main window's costs: the level switch of a classic and of the largest ztv level, the
+// processor time of an idle window that shows an animated level, and the peak memory and the time
+// to the first frame of a fresh program that opens one of the largest files the editor accepts.
 
 #include <benchmark/benchmark.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QComboBox>
@@ -10,12 +14,17 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QTimer>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "collection/fileread.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "shell/tfred.h"
@@ -126,10 +135,132 @@ void BM_IdleWindowCpu(benchmark::State& state) {
 }
 BENCHMARK(BM_IdleWindowCpu)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
+// ---- The largest files: each opened by a fresh program, in a child process
+
+// A 23-byte title with no blank at either end, so every level keeps all of it.
+void put_title(std::vector<uint8_t>& image, size_t info, int n) {
+    char title[24];
+    std::snprintf(title, sizeof title, "Level %06d of the set", n % 1000000);
+    std::memcpy(image.data() + info + 6, title, 23);
+}
+
+// As many whole records of rows x cols as fit in 64 MiB, the rest a partial record, so the file
+// is exactly the largest the editor opens.
+std::vector<uint8_t> largest_image(bool ztv, int rows, int cols) {
+    std::vector<uint8_t> image(size_t(kMaxCollectionBytes), 0x5A);
+    const size_t header = ztv ? 20 : 0;
+    const size_t size = size_t(rows) * size_t(cols) + 96;
+    const int levels = int(image.size() / size);
+    for (int n = 1; n <= levels; ++n) {
+        const size_t start = size * size_t(n - 1);
+        std::memset(image.data() + start, 0, size);
+        if (ztv) {
+            image[start + 8] = uint8_t(cols);
+            image[start + 10] = uint8_t(rows);
+        }
+        if (rows * cols > 0) fill_level(image, start + header, rows, cols, n);
+        put_title(image, start + header + size_t(rows) * size_t(cols), n);
+    }
+    return image;
+}
+
+// The child: a program of its own (this one, started again) that makes the main window, opens the
+// file, and says "frame" once the first frame has been drawn.
+int first_frame_child(const char* path) {
+    int argc = 1;
+    char name[] = "bench_window";
+    char* argv[] = {name, nullptr};
+    TApplication app(argc, argv);
+    app.Title = QStringLiteral("Quarvel levels Editor");
+    Dialogs::Install(std::make_unique<ScriptedDialogs>());
+    Tfred::SetProgramFolder(QFileInfo(QString::fromLocal8Bit(path)).absolutePath());
+    Tfred w;
+    w.show();
+    w.activateWindow();
+    QApplication::setActiveWindow(&w);
+    w.dialogcol.FileName = QString::fromLocal8Bit(path);
+    w.openfilelevels();
+    if (!w.coll.collection_loaded) return 2;
+    const long long ticks0 = w.DXTimer->Ticks();
+    QElapsedTimer waited;
+    waited.start();
+    while (w.DXTimer->Ticks() == ticks0) {
+        if (waited.elapsed() > 60000) return 3;
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    std::printf("frame\n");
+    std::fflush(stdout);
+    return 0;
+}
+
+// Starts the child on the file, and measures from its start to its "frame" line, and its peak
+// resident memory as the kernel kept it (the child's own rusage, given back by wait4).
+void open_largest(benchmark::State& state, const QString& name, bool ztv, int rows, int cols) {
+    const QString path = write(name, largest_image(ztv, rows, cols));
+    const QByteArray file = QFile::encodeName(path);
+    const double file_mb = double(kMaxCollectionBytes) / (1024.0 * 1024.0);
+    const double limit_mb = 3 * file_mb + 100;
+    char exe[4096] = {};
+    if (readlink("/proc/self/exe", exe, sizeof exe - 1) <= 0) std::abort();
+    for (auto _ : state) {
+        int out[2];
+        if (pipe(out) != 0) std::abort();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        char flag[] = "--first-frame-child";
+        std::vector<char> file_arg(file.begin(), file.end());
+        file_arg.push_back('\0');
+        char* argv[] = {exe, flag, file_arg.data(), nullptr};
+        const auto started = std::chrono::steady_clock::now();
+        pid_t pid = 0;
+        if (posix_spawn(&pid, exe, &actions, nullptr, argv, environ) != 0) std::abort();
+        posix_spawn_file_actions_destroy(&actions);
+        close(out[1]);
+        std::string said;
+        double first_frame = -1;
+        char buf[256];
+        ssize_t got;
+        while ((got = read(out[0], buf, sizeof buf)) > 0) {
+            said.append(buf, size_t(got));
+            if (first_frame < 0 && said.find("frame\n") != std::string::npos)
+                first_frame = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        }
+        close(out[0]);
+        int status = 0;
+        rusage usage{};
+        wait4(pid, &status, 0, &usage);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || first_frame < 0) {
+            state.SkipWithError("the child did not show the file");
+            break;
+        }
+        const double peak_mb = double(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
+        state.SetIterationTime(first_frame);
+        state.counters["first_frame_s"] = first_frame;
+        state.counters["peak_rss_mb"] = peak_mb;
+        state.counters["limit_mb"] = limit_mb;
+        state.counters["peak_rss_percent_of_limit"] = 100.0 * peak_mb / limit_mb;
+    }
+    QFile::remove(path);
+}
+
+void BM_OpenLargest_Ztv255x255(benchmark::State& state) {
+    open_largest(state, QStringLiteral("largest255.ztv"), true, 255, 255);
+}
+void BM_OpenLargest_Ztv0x0(benchmark::State& state) { open_largest(state, QStringLiteral("largest0.ztv"), true, 0, 0); }
+void BM_OpenLargest_Classic(benchmark::State& state) {
+    open_largest(state, QStringLiteral("largest.dat"), false, 24, 60);
+}
+BENCHMARK(BM_OpenLargest_Ztv255x255)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_OpenLargest_Ztv0x0)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_OpenLargest_Classic)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    if (argc == 3 && std::strcmp(argv[1], "--first-frame-child") == 0) return first_frame_child(argv[2]);
     // The window reads and writes the settings store: keep it away from the user's own.
     const QString config = QDir::tempPath() + QStringLiteral("/bench_window_XXXXXX");
     QByteArray config_path = config.toLocal8Bit();

@@ -7,13 +7,6 @@
 #include <new>
 #include <string_view>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-#if defined(__GNUC__) && defined(__x86_64__)
-#include <immintrin.h>
-#define QUARVEL_HAVE_AVX2_PATH 1
-#endif
 
 #include "collection/recordaddress.h"
 #include "collection/textutil.h"
@@ -93,106 +86,53 @@ struct TileCounts {
     int32_t electrons = 0;  // code 24
 };
 
-// Tile bytes to codes, counting infotrons and electrons on the way: the decoder's inner loop,
-// sixteen bytes at a time where the processor has SSE2.
-void widen_and_count_sse2(const uint8_t* src, int32_t* dst, size_t n, TileCounts& counts) {
-    size_t i = 0;
-    int32_t infotrons = 0;
-    int32_t electrons = 0;
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i four = _mm_set1_epi8(4);
-    const __m128i twentyfour = _mm_set1_epi8(24);
-    while (i + 16 <= n) {
-        // Byte counters hold at most 255 hits each, so they are summed every 255 blocks.
-        __m128i inf = zero;
-        __m128i ele = zero;
-        for (int blocks = 0; blocks < 255 && i + 16 <= n; ++blocks, i += 16) {
-            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-            inf = _mm_sub_epi8(inf, _mm_cmpeq_epi8(b, four));
-            ele = _mm_sub_epi8(ele, _mm_cmpeq_epi8(b, twentyfour));
-            const __m128i lo = _mm_unpacklo_epi8(b, zero);
-            const __m128i hi = _mm_unpackhi_epi8(b, zero);
-            auto* d = reinterpret_cast<__m128i*>(dst + i);
-            _mm_storeu_si128(d, _mm_unpacklo_epi16(lo, zero));
-            _mm_storeu_si128(d + 1, _mm_unpackhi_epi16(lo, zero));
-            _mm_storeu_si128(d + 2, _mm_unpacklo_epi16(hi, zero));
-            _mm_storeu_si128(d + 3, _mm_unpackhi_epi16(hi, zero));
+// Cells holding 4 and 24, 64 at a time in byte counters, which are summed before they can wrap
+// (63 rounds of four); a plain loop over the bytes would be left unvectorised.
+TileCounts count_cells(const uint8_t* cells, size_t n) {
+    using Bytes = uint8_t __attribute__((vector_size(16)));
+    TileCounts counts;
+    auto add_up = [&](Bytes infotrons, Bytes electrons) {
+        for (int k = 0; k < 16; ++k) {
+            counts.infotrons += infotrons[k];
+            counts.electrons += electrons[k];
         }
-        const __m128i si = _mm_sad_epu8(inf, zero);
-        const __m128i se = _mm_sad_epu8(ele, zero);
-        infotrons += _mm_cvtsi128_si32(si) + _mm_cvtsi128_si32(_mm_srli_si128(si, 8));
-        electrons += _mm_cvtsi128_si32(se) + _mm_cvtsi128_si32(_mm_srli_si128(se, 8));
+    };
+    auto load = [](const uint8_t* p) {
+        Bytes b;
+        std::memcpy(&b, p, 16);
+        return b;
+    };
+    size_t i = 0;
+    while (n - i >= 64) {
+        const size_t rounds = std::min<size_t>(63, (n - i) / 64);  // four hits a lane a round
+        Bytes infotrons{};
+        Bytes electrons{};
+        for (size_t r = 0; r < rounds; ++r, i += 64) {
+            const Bytes b0 = load(cells + i), b1 = load(cells + i + 16);
+            const Bytes b2 = load(cells + i + 32), b3 = load(cells + i + 48);
+            // A hit compares as all ones: -1.
+            infotrons -= reinterpret_cast<Bytes>(b0 == 4) + reinterpret_cast<Bytes>(b1 == 4) +
+                         reinterpret_cast<Bytes>(b2 == 4) + reinterpret_cast<Bytes>(b3 == 4);
+            electrons -= reinterpret_cast<Bytes>(b0 == 24) + reinterpret_cast<Bytes>(b1 == 24) +
+                         reinterpret_cast<Bytes>(b2 == 24) + reinterpret_cast<Bytes>(b3 == 24);
+        }
+        add_up(infotrons, electrons);
     }
-#endif
+    if (n - i >= 16) {
+        Bytes infotrons{};
+        Bytes electrons{};
+        for (; n - i >= 16; i += 16) {
+            const Bytes b = load(cells + i);
+            infotrons -= reinterpret_cast<Bytes>(b == 4);
+            electrons -= reinterpret_cast<Bytes>(b == 24);
+        }
+        add_up(infotrons, electrons);
+    }
     for (; i < n; ++i) {
-        dst[i] = src[i];
-        infotrons += src[i] == 4;
-        electrons += src[i] == 24;
+        counts.infotrons += cells[i] == 4;
+        counts.electrons += cells[i] == 24;
     }
-    counts.infotrons += infotrons;
-    counts.electrons += electrons;
-}
-
-#if defined(QUARVEL_HAVE_AVX2_PATH)
-// The same with AVX2, used only when the processor reports it: one widening load per eight
-// cells instead of a chain of unpacks, which the SSE2 loop spends most of its time on.
-__attribute__((target("avx2"))) void widen_and_count_avx2(const uint8_t* src, int32_t* dst, size_t n,
-                                                          TileCounts& counts) {
-    size_t i = 0;
-    int32_t infotrons = 0;
-    int32_t electrons = 0;
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i four = _mm256_set1_epi8(4);
-    const __m256i twentyfour = _mm256_set1_epi8(24);
-    while (i + 32 <= n) {
-        __m256i inf = zero;
-        __m256i ele = zero;
-        for (int blocks = 0; blocks < 255 && i + 32 <= n; ++blocks, i += 32) {
-            const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
-            inf = _mm256_sub_epi8(inf, _mm256_cmpeq_epi8(b, four));
-            ele = _mm256_sub_epi8(ele, _mm256_cmpeq_epi8(b, twentyfour));
-            auto* d = reinterpret_cast<__m256i*>(dst + i);
-            const auto* e = reinterpret_cast<const __m128i*>(src + i);
-            // Written out: the compiler leaves a loop over the four quarters rolled up.
-            const __m256i q0 = _mm256_cvtepu8_epi32(_mm_loadl_epi64(e));
-            const __m256i q1 = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + i + 8)));
-            const __m256i q2 = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + i + 16)));
-            const __m256i q3 = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + i + 24)));
-            _mm256_storeu_si256(d, q0);
-            _mm256_storeu_si256(d + 1, q1);
-            _mm256_storeu_si256(d + 2, q2);
-            _mm256_storeu_si256(d + 3, q3);
-        }
-        const __m256i si = _mm256_sad_epu8(inf, zero);
-        const __m256i se = _mm256_sad_epu8(ele, zero);
-        infotrons += int32_t(_mm256_extract_epi64(si, 0) + _mm256_extract_epi64(si, 1) +
-                             _mm256_extract_epi64(si, 2) + _mm256_extract_epi64(si, 3));
-        electrons += int32_t(_mm256_extract_epi64(se, 0) + _mm256_extract_epi64(se, 1) +
-                             _mm256_extract_epi64(se, 2) + _mm256_extract_epi64(se, 3));
-    }
-    counts.infotrons += infotrons;
-    counts.electrons += electrons;
-    if (i < n) widen_and_count_sse2(src + i, dst + i, n - i, counts);
-}
-
-bool have_avx2() {
-    static const bool yes = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    return yes;
-}
-#endif
-
-void widen_and_count(const uint8_t* src, int32_t* dst, size_t n, TileCounts& counts) {
-#if defined(QUARVEL_HAVE_AVX2_PATH)
-    if (have_avx2()) {
-        widen_and_count_avx2(src, dst, n, counts);
-        return;
-    }
-#endif
-    widen_and_count_sse2(src, dst, n, counts);
+    return counts;
 }
 
 constexpr int kZtvHeaderBytes = 20;
@@ -303,8 +243,13 @@ std::string level_list_line(int32_t n, const std::string& title) {
     return line;
 }
 
-bool decode_levels(CollectionState& s, std::vector<std::string>& lines) {
-    size_t made = 0;  // lines written so far
+namespace {
+
+bool decode(CollectionState& s, std::vector<std::string>* list, int32_t& listed) {
+    size_t made = 0;  // levels decoded whole so far, each with its line when lines are made
+    listed = 0;
+    std::vector<std::string> none;
+    std::vector<std::string>& lines = list ? *list : none;
     try {
         const LevelGeometry g = LevelGeometry::of(s);
         const int32_t count = whole_records(s);
@@ -316,12 +261,11 @@ bool decode_levels(CollectionState& s, std::vector<std::string>& lines) {
         const bool ztv = s.format_file == format_ztv;
         const size_t rows = size_t(std::max(g.rows, 0));
         const size_t cols = size_t(std::max(g.cols, 0));
-        const size_t cells = rows * cols;
 
         s.levels.reserve(s.levels.size() + size_t(count));
         // The old lines are overwritten in place, so a list read again keeps its string blocks.
         if (lines.size() > size_t(count)) lines.resize(size_t(count));
-        lines.reserve(size_t(count));
+        if (list) lines.reserve(size_t(count));
         for (int32_t n = 1; n <= count; ++n) {
             const uint8_t* info = buf + g.info_offset(n, 0);
 
@@ -340,22 +284,17 @@ bool decode_levels(CollectionState& s, std::vector<std::string>& lines) {
             lv.freezezonks = info[29] == 2;
             if (!ztv) lv.specports.assign(reinterpret_cast<const char*>(info + 31), 43);
 
-            if (ztv)
-                append_ztv_dump(lv.infotext, s, g, n);
-            else
-                append_classic_dump(lv.infotext, info);
-
-            // The level's tiles lie row after row without a gap, as the grid keeps them: widen
-            // them in one pass over every cell.
-            TileCounts counts;
-            lv.tiles.assign_for_overwrite(rows, cols);
-            if (cells > 0) widen_and_count(buf + g.tile_offset(n, 0, 0), lv.tiles.data(), cells, counts);
+            // The level's tiles lie row after row without a gap, as the grid keeps them: one copy.
+            lv.tiles.assign_bytes(rows, cols, buf + g.tile_offset(n, 0, 0));
+            const TileCounts counts = count_cells(lv.tiles.cells().data(), lv.tiles.cells().size());
             lv.infotrons = counts.infotrons;
             lv.electrons = counts.electrons;
 
-            if (made == lines.size()) lines.emplace_back();
-            put_list_line(lines[made], n, t0, size_t(t1 - t0));
-            ++made;
+            if (list) {
+                if (made == lines.size()) lines.emplace_back();
+                put_list_line(lines[made], n, t0, size_t(t1 - t0));
+            }
+            listed = int32_t(++made);
         }
         return true;
     } catch (const std::bad_alloc&) {
@@ -364,18 +303,43 @@ bool decode_levels(CollectionState& s, std::vector<std::string>& lines) {
     }
 }
 
-std::string classic_infotext(const CollectionState& s, int32_t n) {
+}  // namespace
+
+bool decode_levels(CollectionState& s, std::vector<std::string>& lines) {
+    int32_t listed = 0;
+    return decode(s, &lines, listed);
+}
+
+bool decode_levels(CollectionState& s, int32_t& listed) { return decode(s, nullptr, listed); }
+
+std::string level_dump(const CollectionState& s, int32_t n) {
     std::string out;
     if (n < 1 || n > whole_records(s)) return out;
     const LevelGeometry g = LevelGeometry::of(s);
-    if (g.info_length() < 96) return out;
-    append_classic_dump(out, s.collection_buf.data() + g.info_offset(n, 0));
+    if (s.format_file == format_ztv)
+        append_ztv_dump(out, s, g, n);
+    else if (s.format_file == format_korbalux && g.info_length() >= 96)
+        append_classic_dump(out, s.collection_buf.data() + g.info_offset(n, 0));
     return out;
 }
 
-std::string ztv_infotext(const CollectionState& s, int32_t n) {
-    std::string out;
-    if (n < 1 || n > whole_records(s)) return out;
-    append_ztv_dump(out, s, LevelGeometry::of(s), n);
-    return out;
+const std::string& level_infotext(CollectionState& s, int32_t index) {
+    record_level& lv = s.levels.at(size_t(index));
+    // A dump is never empty once made, so empty means not made yet.
+    if (lv.infotext.empty()) lv.infotext = level_dump(s, index + 1);
+    return lv.infotext;
+}
+
+void keep_dumps_before_writing(CollectionState& s, int32_t n) {
+    const int32_t made = int32_t(std::min<size_t>(s.levels.size(), size_t(std::max(whole_records(s), 0))));
+    if (n < 1 || n > made) return;
+    const LevelGeometry g = LevelGeometry::of(s);
+    int32_t first = n;
+    if (s.format_file == format_ztv && g.level_size > 0) {
+        // Level m's window runs from its record's start + rows x cols for 241 bytes, so it can
+        // reach into the records of the levels behind it.
+        const int64_t reach = int64_t(g.rows) * g.cols + kZtvWindowBytes;
+        while (first > 1 && g.record_start(first - 1) + reach > g.record_start(n)) --first;
+    }
+    for (int32_t m = first; m <= n; ++m) level_infotext(s, m - 1);
 }

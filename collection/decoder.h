@@ -12,8 +12,21 @@ std::string level_list_line(int32_t n, const std::string& title);
 // Builds one record per whole record into s.levels (which the caller has emptied) and one line
 // per level into lines. Returns false only when memory runs out; the records made so far stay.
 bool decode_levels(CollectionState& s, std::vector<std::string>& lines);
+// The same without the lines, for a list that makes each line from its record when shown
+// (level_list_line(n, title)): listed is the number of levels decoded whole, whose lines the
+// other form would have made.
+bool decode_levels(CollectionState& s, int32_t& listed);
 
-// The diagnostic dumps of level n (1-based), UTF-8. The ztv one never reads at or past
-// collection_size: the dump simply ends with the image's last byte.
-std::string classic_infotext(const CollectionState& s, int32_t n);
-std::string ztv_infotext(const CollectionState& s, int32_t n);
+// The diagnostic dump of level n (1-based) from the image as it is now, UTF-8: the classic or the
+// ztv layout by the format. The ztv one never reads at or past collection_size: the dump simply
+// ends with the image's last byte. Empty when n names no level.
+std::string level_dump(const CollectionState& s, int32_t n);
+
+// The infotext of levels[index]. Dumps are made when first asked for, not at decoding (they would
+// take many times the file's size for a large collection), and then kept in the record.
+const std::string& level_infotext(CollectionState& s, int32_t index);
+
+// Every writer of level n's record calls this first: the dumps that show any of its bytes (its
+// own, and in a ztv collection those of the levels whose windows reach into it) are made now, so
+// they show the bytes as the decoder read them.
+void keep_dumps_before_writing(CollectionState& s, int32_t n);

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QSignalBlocker>
+#include <QStringList>
 #include <QToolBar>
 #include <cmath>
 #include <stdexcept>
@@ -25,6 +26,7 @@
 #include "collection/textutil.h"
 #include "platform/application.h"
 #include "platform/cp1251qt.h"
+#include "shell/levellistmodel.h"
 #include "shell/reopen.h"
 #include "shell/tfred.h"
 
@@ -119,11 +121,19 @@ bool Tfred::drawcollection() {
             ComboBox2->clear();
         }
         coll.levels.clear();
-        std::vector<std::string> lines;
-        const bool decoded = decode_levels(coll, lines);
+        int32_t listed = 0;
+        const bool decoded = decode_levels(coll, listed);
         {
             const QSignalBlocker quiet(ComboBox2);
-            for (const std::string& line : lines) ComboBox2->addItem(FromCp1251(line));
+            // The list makes each line from its record when it shows it: no string per level.
+            if (auto* list = dynamic_cast<LevelListModel*>(ComboBox2->model())) {
+                list->show_levels(listed);
+            } else {
+                QStringList items;
+                for (int32_t i = 0; i < listed; ++i)
+                    items.append(FromCp1251(level_list_line(i + 1, coll.levels[size_t(i)].title)));
+                ComboBox2->addItems(items);
+            }
             ComboBox2->setCurrentIndex(-1);
         }
         if (!decoded) return false;

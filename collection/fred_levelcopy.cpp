@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -11,6 +12,7 @@
 #include "editor/cellsprites.h"
 #include "editor/counters.h"
 #include "platform/cp1251qt.h"
+#include "shell/levellistmodel.h"
 #include "shell/tfred.h"
 
 void Tfred::ToolButton1Click() {
@@ -26,6 +28,8 @@ void Tfred::ToolButton33Click() {
     if (!can_paste_level(coll, i)) return;
 
     coll.level_loaded = false;
+    // The line keeps the title it shows, though the record takes the pasted one.
+    if (auto* list = dynamic_cast<LevelListModel*>(ComboBox2->model())) list->keep_line(i);
     paste_level(coll, i);
     const record_level& level = coll.levels[size_t(i)];
 

@@ -47,7 +47,7 @@ bool can_paste_level(const CollectionState& s, int32_t i) {
     if (buf.rawbytes.size() != size_t(s.level_size)) return false;
     if (buf.tiles.size() != size_t(s.level_rows)) return false;
     return std::all_of(buf.tiles.begin(), buf.tiles.end(),
-                       [&](std::span<const int32_t> row) { return row.size() == size_t(s.level_cols); });
+                       [&](std::span<const uint8_t> row) { return row.size() == size_t(s.level_cols); });
 }
 
 bool paste_level(CollectionState& s, int32_t i) {

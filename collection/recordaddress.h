@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "collection/collectionstate.h"
+#include "collection/decoder.h"
 
 struct LevelGeometry {
     int32_t rows = 0;
@@ -38,6 +39,7 @@ class LevelBytes {
 public:
     LevelBytes(CollectionState& s, int32_t n) : s_(s), g_(LevelGeometry::of(s)), n_(n) {
         if (n < 1 || n > s.level_count()) throw RecordAddressError("no such level");
+        keep_dumps_before_writing(s, n);  // the dumps show the bytes as they were decoded
     }
     uint8_t& tile(int32_t row, int32_t col) {
         if (row < 0 || row >= g_.rows || col < 0 || col >= g_.cols) throw RecordAddressError("tile outside the level");

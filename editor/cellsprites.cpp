@@ -45,7 +45,7 @@ int32_t make_cell_sprites(TSprite& root, const record_level& level, const TPictu
 
     int32_t ports = 0;
     for (size_t r = 0; r < level.tiles.size(); ++r) {
-        const std::span<const int32_t> row = level.tiles[r];
+        const std::span<const uint8_t> row = level.tiles[r];
         for (size_t c = 0; c < row.size(); ++c) {
             Picture p = picture(row[c]);
             auto* sp = new TtmpSprite(&root);  // root owns it

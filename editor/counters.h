@@ -21,6 +21,12 @@ void recount_infotrons_electrons(record_level& level);
 // infotrons + "/" + electrons, in decimal: "5/3".
 std::string counters_text(int32_t infotrons, int32_t electrons);
 std::string counters_text(const record_level& level);
+// Keeps level's counts a full count when one of its cells goes from oldtile to newtile: a cost
+// per written cell that does not grow with the level.
+inline void update_counts(record_level& level, int32_t oldtile, int32_t newtile) {
+    level.infotrons += int32_t(newtile == kInfotron) - int32_t(oldtile == kInfotron);
+    level.electrons += int32_t(newtile == kElectron) - int32_t(oldtile == kElectron);
+}
 // Whether writing newtile over oldtile changes a count.
 inline bool changes_counters(int32_t oldtile, int32_t newtile) {
     return oldtile != newtile && (oldtile == kInfotron || oldtile == kElectron || newtile == kInfotron || newtile == kElectron);

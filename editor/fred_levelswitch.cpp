@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include "collection/decoder.h"
 #include "collection/textutil.h"
 #include "editor/cellsprites.h"
 #include "editor/counters.h"
@@ -47,10 +48,10 @@ void Tfred::ComboBox2Change() {
             CheckBox1->setChecked(level->freezezonks);
             step = 9;
             if (coll.format_file == format_ztv) {
-                RichEdit2->setPlainText(QString::fromStdString(level->infotext));
+                RichEdit2->setPlainText(QString::fromStdString(level_infotext(coll, current_index())));
             } else if (coll.format_file == format_korbalux) {
                 RichEdit1->setPlainText(QString::number(level->specports.size()) + QLatin1Char('\n') +
-                                        QString::fromStdString(level->infotext));
+                                        QString::fromStdString(level_infotext(coll, current_index())));
             }
             step = 10;
             FlatMaskEdit1->setText(QString::number(level->infotronsneeded));

@@ -14,9 +14,9 @@ int32_t grid_rows(const record_level& lv) { return int32_t(lv.tiles.size()); }
 int32_t grid_cols(const record_level& lv) { return lv.tiles.empty() ? 0 : int32_t(lv.tiles[0].size()); }
 
 // The grid cell, or nullptr when the cell is not in it.
-int32_t* tile_at(record_level& lv, CellPos c) {
+uint8_t* tile_at(record_level& lv, CellPos c) {
     if (c.row < 0 || size_t(c.row) >= lv.tiles.size()) return nullptr;
-    const std::span<int32_t> row = lv.tiles[size_t(c.row)];
+    const std::span<uint8_t> row = lv.tiles[size_t(c.row)];
     if (c.col < 0 || size_t(c.col) >= row.size()) return nullptr;
     return &row[size_t(c.col)];
 }
@@ -67,7 +67,7 @@ bool flood_cells(const TileGrid& tiles, CellPos start, int32_t target,
         const int64_t nr = int64_t(f.row) + kDr[d];
         const int64_t nc = int64_t(f.col) + kDc[d];
         if (nr < 0 || nr >= rows) continue;
-        const std::span<const int32_t> row = tiles[size_t(nr)];
+        const std::span<const uint8_t> row = tiles[size_t(nr)];
         if (nc < 0 || nc >= int64_t(row.size())) continue;
         const int32_t t = row[size_t(nc)];
         if (t != target || t == curobject) continue;
@@ -105,7 +105,8 @@ bool Painter::setcellobject(CellPos cell, TSprite* sprite, int32_t oldtile, Pain
         r.error = "no cell sprite at " + cell_text(cell);
         return false;
     }
-    int32_t* tile = tile_at(coll_.levels[size_t(index_)], cell);
+    record_level& lv = coll_.levels[size_t(index_)];
+    uint8_t* tile = tile_at(lv, cell);
     if (!tile) {
         r.error = "cell " + cell_text(cell) + " outside the level";
         return false;
@@ -114,10 +115,13 @@ bool Painter::setcellobject(CellPos cell, TSprite* sprite, int32_t oldtile, Pain
     const TPictureCollectionItem* item = picture(r);
     if (!item) return false;
 
-    *tile = curobject_;
-    byte = uint8_t(uint32_t(curobject_) & 0xFFu);
-    set_sprite_picture(*image, *item, electron_);
+    const uint8_t code = uint8_t(uint32_t(curobject_) & 0xFFu);
+    // The counts follow each write, so they stay a full count without counting the grid again.
     if (changes_counters(oldtile, curobject_)) recount_ = true;
+    update_counts(lv, *tile, code);
+    *tile = code;
+    byte = code;
+    set_sprite_picture(*image, *item, electron_);
     ++r.cells_written;
     return true;
 }
@@ -138,7 +142,7 @@ PaintResult Painter::paint_pixel(int32_t x, int32_t y) {
         r.step = 4;
         TSprite* sprite = findsprite(cell.row, cell.col);
         if (!sprite) return r;
-        const int32_t* start = tile_at(lv, cell);
+        const uint8_t* start = tile_at(lv, cell);
         if (!start) return r;
         const int32_t oldtile = *start;
         coll_.collection_modified = true;
@@ -153,7 +157,7 @@ PaintResult Painter::paint_pixel(int32_t x, int32_t y) {
             for (int32_t i = 0; ok && i < n; ++i) {
                 const CellPos c = around[size_t(i)];
                 TSprite* s = findsprite(c.row, c.col);
-                const int32_t* t = tile_at(lv, c);
+                const uint8_t* t = tile_at(lv, c);
                 if (!s || !t) {
                     r.error = "no cell sprite at " + cell_text(c);
                     ok = false;
@@ -177,10 +181,7 @@ PaintResult Painter::paint_pixel(int32_t x, int32_t y) {
         r.failed = true;
         r.error = e.what();
     }
-    if (recount_) {
-        recount_infotrons_electrons(lv);
-        r.counters_changed = true;
-    }
+    r.counters_changed = recount_;
     bytes_.reset();
     return r;
 }

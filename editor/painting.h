@@ -42,7 +42,7 @@ struct PaintResult {
     int32_t step = 1;
     bool painted = false;           // the start cell's sprite was found and collection_modified set
     bool failed = false;            // a write could not be made; the writes before it stay
-    bool counters_changed = false;  // infotrons/electrons were recounted: show counters_text(level)
+    bool counters_changed = false;  // a write changed infotrons/electrons: show counters_text(level)
     int32_t cells_written = 0;
     CellPos cell;                   // the start cell (valid from step 3)
     std::string error;              // what failed, when failed
@@ -67,8 +67,8 @@ public:
     //      target; Single and the rectangle tools write the one cell;
     //   6. done.
     // A brush or fill cell without its sprite stops the paint as failed at step 5; that cell and the
-    // ones after it are not written. When any write replaced a 4 or 24 by another tile, or put one
-    // in, the counters are recounted once after the last write (failed or not): counters_changed.
+    // ones after it are not written. Each write keeps the record's counts equal to a full count of
+    // the grid; when any write replaced a 4 or 24 by another tile, or put one in: counters_changed.
     PaintResult paint_pixel(int32_t x, int32_t y);
     // updateimageobject_KOOR: paint_pixel(koor_pixel(col, vx), koor_pixel(row, vy)).
     PaintResult paint_koor(int32_t col, int32_t row);
@@ -91,6 +91,6 @@ private:
     Tool tool_;
     const TPictureCollectionItem* picture_ = nullptr;  // of curobject, looked up at the first write
     bool electron_ = false;                            // curobject's picture is "pomj"
-    bool recount_ = false;
+    bool recount_ = false;                             // a write changed a count
     std::optional<LevelBytes> bytes_;                  // the level's bytes while a paint runs
 };

@@ -17,7 +17,7 @@ bool table_in(const std::string& specports) { return specports.size() == size_t(
 
 bool port_tile_at(const TileGrid& tiles, int32_t row, int32_t col) {
     if (row < 0 || size_t(row) >= tiles.size()) return false;
-    const std::span<const int32_t> r = tiles[size_t(row)];
+    const std::span<const uint8_t> r = tiles[size_t(row)];
     if (col < 0 || size_t(col) >= r.size()) return false;
     return is_special_port(r[size_t(col)]);
 }

@@ -1,6 +1,6 @@
 // A collection of arbitrary bytes, opened as ztv (first byte even) or classic (odd), decoded, then on
 // every level: painted with each tool, flood-filled, copied and pasted, right-clicked on a special
-// port and its popup items chosen. Invariants: nothing outside the image is read or written, the
+// port and its popup items chosen, and dragged with both rectangle tools. Invariants: nothing outside the image is read or written, the
 // image keeps its length and spare byte, bytes of other levels never change, the image agrees with
 // the records (what Save writes back), and the counters equal a full count.
 #include <cstdint>
@@ -16,7 +16,9 @@
 #include "collection/recordaddress.h"
 #include "editor/cellsprites.h"
 #include "editor/counters.h"
+#include "editor/editorstate.h"
 #include "editor/painting.h"
+#include "editor/rectpreview.h"
 #include "editor/specports.h"
 #include "editor/tiletable.h"
 #include "platform/pictureitem.h"
@@ -45,6 +47,12 @@ static const TPictureCollection& pictures() {
         return l;
     }();
     return list;
+}
+
+// The counters are kept per written cell: they must equal a full count after every paint.
+static void check_counts(const record_level& lv) {
+    auto n = count_infotrons_electrons(lv);
+    check(n.infotrons == lv.infotrons && n.electrons == lv.electrons);
 }
 
 // The image must say what the record says, cell by cell, and the counters must be a full count.
@@ -90,6 +98,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             int32_t y = 16 + (k * 53) % (rows * 16 + 40) - 20;
             PaintResult r = p.paint_pixel(x, y);
             check(!r.failed);
+            check_counts(s.levels[size_t(i)]);
+        }
+
+        // A Rectangle fill and a Rectangle drag, each over a few cells picked from the input.
+        if (rows > 0 && cols > 0) {
+            for (Tool tool : {Tool::RectangleFill, Tool::Rectangle}) {
+                EditorState ed;
+                ed.curobject = (tile_pick + 3) % 41;
+                const CellPos anchor{int32_t(tile_pick) % rows, int32_t(size) % cols};
+                rect_press(ed, anchor);
+                for (int m = 0; m < 3; ++m) {
+                    const uint8_t b = data[size_t(m * 5 + 2) % size];
+                    int32_t step = 0;
+                    rect_step(ed, s.levels[size_t(i)], {int32_t(b) % rows, int32_t(b / 3) % cols}, tool,
+                              [&](int32_t r, int32_t c) {
+                                  check(!Painter(s, i, root, pictures(), ed.curobject, tool).paint_koor(c, r).failed);
+                              },
+                              step);
+                    check_counts(s.levels[size_t(i)]);
+                }
+            }
         }
         check_level_agrees(s, i);
 

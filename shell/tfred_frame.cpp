@@ -14,6 +14,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -27,6 +28,7 @@
 #include "platform/application.h"
 #include "platform/textfit.h"
 #include "forms/forms.h"
+#include "shell/levellistmodel.h"
 #include "shell/tfred.h"
 
 Tfred* fred = nullptr;
@@ -145,6 +147,8 @@ Tfred::~Tfred() {
     menu_watch_on_ = false;
     // Reopen entries are children of the submenu; the list must not outlive them.
     reopen_items.clear();
+    // The level list reads the records, which go before the widgets do.
+    if (auto* list = ComboBox2 ? dynamic_cast<LevelListModel*>(ComboBox2->model()) : nullptr) list->show_levels(0);
     if (fred == this) {
         fred = nullptr;
         if (TApplication* app = Application()) app->OnException = nullptr;  // it calls into this window
@@ -302,6 +306,13 @@ void Tfred::build_frame() {
     auto* list_style = new ScrollingListStyle(QApplication::style()->name());
     list_style->setParent(ComboBox2);
     ComboBox2->setStyle(list_style);
+    // Lines made from the records when shown: the largest collections hold 700,000 levels, and a
+    // standard item per line would take several times the file's size.
+    ComboBox2->setModel(new LevelListModel(coll.levels, ComboBox2));
+    // Its width is fixed: measuring every line for a size hint would take seconds at that count.
+    ComboBox2->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    // Every line is one row of text: the drop-down need not measure each to lay them out.
+    if (auto* view = qobject_cast<QListView*>(ComboBox2->view())) view->setUniformItemSizes(true);
     ToolBar1->addWidget(ComboBox2);
     separator(ToolBar1, "ToolButton4");
     FlatEdit1 = new QLineEdit;

@@ -7,6 +7,7 @@
 
 #include "collection/decoder.h"
 #include "collection/format.h"
+#include "collection/recordaddress.h"
 #include "tests/support/fixtures.h"
 
 namespace {
@@ -111,7 +112,7 @@ TEST(Decoder, StandardClassicCollection) {
         EXPECT_TRUE(same);
         EXPECT_EQ(lv.infotrons, infotrons);
         EXPECT_EQ(lv.electrons, electrons);
-        EXPECT_EQ(lv.infotext, expected_classic_dump(img, g, n));
+        EXPECT_EQ(level_infotext(s, n - 1), expected_classic_dump(img, g, n));
     }
 }
 
@@ -194,16 +195,16 @@ TEST(Decoder, ClassicDumpLayout) {
     set_info(img, g, 2, 3, 42);
     CollectionState s;
     load_into(s, img, format_korbalux);
-    const std::string& d1 = s.levels[0].infotext;
+    const std::string d1 = level_infotext(s, 0);
     EXPECT_EQ(d1.substr(0, d1.find('\n')), "  0   0   0" + blanks(15) + "1-3" + blanks(6) + "Неизученные коды" + blanks(6));
     EXPECT_EQ(std::count(d1.begin(), d1.end(), '\n'), 12);
     EXPECT_NE(d1.back(), '\n');
-    const std::string& d2 = s.levels[1].infotext;
+    const std::string d2 = level_infotext(s, 1);
     EXPECT_EQ(d2.substr(0, 11), "255   7  42");
     EXPECT_EQ(d2, expected_classic_dump(img, g, 2));
-    EXPECT_EQ(classic_infotext(s, 2), d2);
-    EXPECT_EQ(classic_infotext(s, 3), "");
-    EXPECT_EQ(classic_infotext(s, 0), "");
+    EXPECT_EQ(level_dump(s, 2), d2);
+    EXPECT_EQ(level_dump(s, 3), "");
+    EXPECT_EQ(level_dump(s, 0), "");
 }
 
 TEST(Decoder, ZtvLevelsReadBehindTheHeader) {
@@ -222,14 +223,14 @@ TEST(Decoder, ZtvLevelsReadBehindTheHeader) {
     EXPECT_EQ(lv.tiles[0][0], fixture_tile(2, 0, 0));
     EXPECT_EQ(lv.tiles[19][39], fixture_tile(2, 19, 39));
     // Full window for the first levels: 20 x 4 + 3 + 241 x 4 characters.
-    EXPECT_EQ(s.levels[0].infotext.size(), 1047u);
-    EXPECT_EQ(s.levels[0].infotext, expected_ztv_dump(img, g, 1));
-    EXPECT_EQ(s.levels[1].infotext, expected_ztv_dump(img, g, 2));
+    EXPECT_EQ(level_infotext(s, 0).size(), 1047u);
+    EXPECT_EQ(level_infotext(s, 0), expected_ztv_dump(img, g, 1));
+    EXPECT_EQ(level_infotext(s, 1), expected_ztv_dump(img, g, 2));
     // The last level's window ends with the image: 20 header values, " | ", the 96 bytes left.
-    EXPECT_EQ(s.levels[2].infotext.size(), size_t(20 * 4 + 3 + 96 * 4));
-    EXPECT_EQ(s.levels[2].infotext, expected_ztv_dump(img, g, 3));
-    EXPECT_EQ(s.levels[2].infotext.substr(s.levels[2].infotext.size() - 4), " " + p3(img.back()));
-    EXPECT_EQ(ztv_infotext(s, 3), s.levels[2].infotext);
+    EXPECT_EQ(level_infotext(s, 2).size(), size_t(20 * 4 + 3 + 96 * 4));
+    EXPECT_EQ(level_infotext(s, 2), expected_ztv_dump(img, g, 3));
+    EXPECT_EQ(level_infotext(s, 2).substr(level_infotext(s, 2).size() - 4), " " + p3(img.back()));
+    EXPECT_EQ(level_dump(s, 3), level_infotext(s, 2));
 }
 
 TEST(Decoder, ZtvDumpNeverReadsAtOrPastTheSize) {
@@ -238,7 +239,7 @@ TEST(Decoder, ZtvDumpNeverReadsAtOrPastTheSize) {
     load_into(s, img, format_ztv);
     // Bytes past collection_size that must not show: the block is longer than the image.
     s.collection_buf.resize(s.collection_buf.size() + 400, 0xEE);
-    const std::string d = ztv_infotext(s, 2);
+    const std::string d = level_dump(s, 2);
     EXPECT_EQ(d.find("238"), std::string::npos);
     EXPECT_EQ(d, expected_ztv_dump(img, ztv_geometry(20, 40), 2));
     EXPECT_EQ(d.size(), size_t(20 * 4 + 3 + (96 + 50) * 4));
@@ -259,9 +260,46 @@ TEST(Decoder, ZtvWithGeometryZeroHasEmptyGrids) {
         EXPECT_EQ(lv.electrons, 0);
     }
     // Records shorter than the window: it reaches into the records behind.
-    EXPECT_EQ(s.levels[0].infotext.size(), 1047u);
-    EXPECT_EQ(s.levels[0].infotext, expected_ztv_dump(img, ztv_geometry(0, 0), 1));
-    EXPECT_EQ(s.levels[2].infotext, expected_ztv_dump(img, ztv_geometry(0, 0), 3));
+    EXPECT_EQ(level_infotext(s, 0).size(), 1047u);
+    EXPECT_EQ(level_infotext(s, 0), expected_ztv_dump(img, ztv_geometry(0, 0), 1));
+    EXPECT_EQ(level_infotext(s, 2), expected_ztv_dump(img, ztv_geometry(0, 0), 3));
+}
+
+// Dumps are made when asked for, yet show the bytes as decoded: a write into a record first makes
+// every dump that shows one of its bytes (in a ztv collection of short records, the windows of the
+// two levels before it reach into it).
+TEST(Decoder, DumpsShowTheBytesAsDecodedAfterWrites) {
+    struct Case {
+        const char* what;
+        uint8_t format;
+        std::vector<uint8_t> img;
+        LevelGeometry g;
+        int written;  // the level whose record is written
+    };
+    std::vector<uint8_t> short_records(96 * 4, 0);
+    for (size_t i = 0; i < short_records.size(); ++i) short_records[i] = uint8_t(i % 251);
+    short_records[8] = short_records[10] = 0;
+    const std::vector<Case> cases = {
+        {"classic", format_korbalux, make_classic_image(3), classic_geometry(), 2},
+        {"ztv 20 x 40", format_ztv, make_ztv_image(20, 40, 3), ztv_geometry(20, 40), 2},
+        {"ztv 0 x 0", format_ztv, short_records, ztv_geometry(0, 0), 3},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        CollectionState s;
+        load_into(s, k.img, k.format);
+        for (const record_level& lv : s.levels) EXPECT_TRUE(lv.infotext.empty());  // none made at decoding
+        {
+            LevelBytes bytes(s, k.written);
+            for (int32_t i = 0; i < bytes.record_length(); ++i) bytes.record()[i] = 0xEE;
+        }
+        for (int n = 1; n <= int(s.levels.size()); ++n) {
+            const std::string want =
+                k.format == format_ztv ? expected_ztv_dump(k.img, k.g, n) : expected_classic_dump(k.img, k.g, n);
+            EXPECT_EQ(level_infotext(s, n - 1), want) << "level " << n;
+        }
+        EXPECT_NE(level_dump(s, k.written), level_infotext(s, k.written - 1));  // the image itself did change
+    }
 }
 
 TEST(Decoder, ZtvShorterThanElevenBytesHasNoLevel) {

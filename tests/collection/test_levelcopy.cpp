@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "collection/decoder.h"
 #include "collection/levelcopy.h"
 #include "tests/support/fixtures.h"
 
@@ -13,10 +14,11 @@ std::vector<uint8_t> record_bytes(const CollectionState& s, int n) {
     return {start, start + g.level_size};
 }
 
+// Every field but the dump, which is made when first asked for (PasteLevelThreeOverFive checks it).
 bool same_level(const record_level& a, const record_level& b) {
     return a.tiles == b.tiles && a.title == b.title && a.number == b.number && a.gravity == b.gravity &&
            a.freezezonks == b.freezezonks && a.infotronsneeded == b.infotronsneeded && a.infotrons == b.infotrons &&
-           a.electrons == b.electrons && a.rawbytes == b.rawbytes && a.infotext == b.infotext &&
+           a.electrons == b.electrons && a.rawbytes == b.rawbytes &&
            a.specports == b.specports;
 }
 
@@ -65,7 +67,7 @@ TEST(LevelCopy, PasteLevelThreeOverFive) {
     load_into(s, make_classic_image(6), format_korbalux);
     const auto rec3 = record_bytes(s, 3);
     const record_level lv3 = s.levels[2];
-    const std::string info5 = s.levels[4].infotext;
+    const std::string info5 = level_dump(s, 5);  // not kept yet: the paste must keep it
     const auto before = s.collection_buf;
     ASSERT_TRUE(copy_level(s, 2));
     paint(s, 2, 1, 1, 40);  // after the copy: not pasted
@@ -75,7 +77,7 @@ TEST(LevelCopy, PasteLevelThreeOverFive) {
     EXPECT_EQ(record_bytes(s, 5), rec3);
     const record_level& lv5 = s.levels[4];
     EXPECT_EQ(lv5.number, 5);
-    EXPECT_EQ(lv5.infotext, info5);
+    EXPECT_EQ(level_infotext(s, 4), info5);
     EXPECT_TRUE(lv5.rawbytes.empty());
     EXPECT_EQ(lv5.title, "Level 3");
     EXPECT_EQ(lv5.tiles, lv3.tiles);

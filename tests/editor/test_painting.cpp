@@ -12,7 +12,9 @@
 #include "collection/recordaddress.h"
 #include "editor/cellsprites.h"
 #include "editor/counters.h"
+#include "editor/editorstate.h"
 #include "editor/painting.h"
+#include "editor/rectpreview.h"
 #include "editor/tiletable.h"
 #include "platform/random.h"
 #include "tests/support/fixtures.h"
@@ -103,16 +105,20 @@ TEST(FloodCells, WritesTheSameCellsInTheSameOrderAsTheRecursiveRule) {
         std::vector<CellPos> want;
         if (target != cur) recursive_flood(ref, start.row, start.col, target, cur, want);
 
-        TileGrid ours(grid);
-        ours[size_t(start.row)][size_t(start.col)] = cur;
+        TileGrid ours{size_t(rows), size_t(cols)};
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c) ours[size_t(r)][size_t(c)] = uint8_t(grid[size_t(r)][size_t(c)]);
+        ours[size_t(start.row)][size_t(start.col)] = uint8_t(cur);
         std::vector<CellPos> got;
         ASSERT_TRUE(flood_cells(ours, start, target, cur, [&](CellPos c) {
-            ours[size_t(c.row)][size_t(c.col)] = cur;
+            ours[size_t(c.row)][size_t(c.col)] = uint8_t(cur);
             got.push_back(c);
             return true;
         }));
         ASSERT_EQ(got, want) << "trial " << trial;
-        ASSERT_EQ(ours, ref) << "trial " << trial;
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c)
+                ASSERT_EQ(ours[size_t(r)][size_t(c)], ref[size_t(r)][size_t(c)]) << "trial " << trial;
     }
 }
 
@@ -269,7 +275,7 @@ TEST_F(PaintTest, NothingIsPaintedWithoutACurrentLevel) {
         {"not loaded", [&] { coll.collection_loaded = false; }, 0},
         {"no selection", [] {}, -1},
         {"past the last level", [] {}, 3},
-        {"empty grid", [&] { coll.levels[0].tiles.clear(); }, 0},
+        {"empty grid", [&] { coll.levels[0].tiles = TileGrid(); }, 0},
     };
     for (const Case& k : cases) {
         CollectionState saved = coll;
@@ -468,6 +474,44 @@ TEST_F(PaintTest, CountersAfterEachKindOfPaint) {
     for (int c = 0; c < 5; ++c) paint(0, c, 0);
     for (int c = 0; c < 3; ++c) paint(1, c, 0);
     EXPECT_EQ(counters_text(level()), "0/0");
+}
+
+// Random paints of every tool, and rectangle drags, on a level full of counted tiles: after each
+// paint the record's counts equal a full count of the grid.
+TEST_F(PaintTest, CountersStayAFullCountThroughRandomPaints) {
+    const int rows = 30, cols = 40;
+    const int32_t codes[] = {4, 24, 4, 24, 1, 2, 0};
+    LcgRandom rng;
+    rng.seed = 12345;
+    load(make_ztv_image(rows, cols, 2), format_ztv, ztv_geometry(rows, cols), -1, [&](std::vector<uint8_t>& img) {
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c) set_tile(img, geo, 1, r, c, uint8_t(codes[rng.Random(7)]));
+    });
+    const Tool tools[] = {Tool::Single, Tool::Group, Tool::Flood, Tool::RectangleFill, Tool::Rectangle};
+    EditorState ed;
+    for (int trial = 0; trial < 400; ++trial) {
+        const Tool tool = tools[rng.Random(5)];
+        ed.curobject = codes[rng.Random(7)];
+        const CellPos at{rng.Random(rows), rng.Random(cols)};
+        if (is_rectangle_tool(tool)) {
+            rect_press(ed, at);
+            paint(at.row, at.col, ed.curobject, tool);
+            for (int m = 0; m < 4; ++m) {
+                int32_t step = 0;
+                rect_step(ed, level(), {rng.Random(rows), rng.Random(cols)}, tool,
+                          [&](int32_t r, int32_t c) { paint(r, c, ed.curobject, tool); }, step);
+                const InfotronElectronCount full = count_infotrons_electrons(level());
+                ASSERT_EQ(level().infotrons, full.infotrons) << "trial " << trial;
+                ASSERT_EQ(level().electrons, full.electrons) << "trial " << trial;
+            }
+        } else {
+            ASSERT_FALSE(paint(at.row, at.col, ed.curobject, tool).failed);
+        }
+        const InfotronElectronCount full = count_infotrons_electrons(level());
+        ASSERT_EQ(level().infotrons, full.infotrons) << "trial " << trial;
+        ASSERT_EQ(level().electrons, full.electrons) << "trial " << trial;
+    }
+    expect_consistent();
 }
 
 // ---- cell sprites and the animation

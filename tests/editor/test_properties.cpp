@@ -160,7 +160,8 @@ INSTANTIATE_TEST_SUITE_P(Formats, PropertyTest, ::testing::Values(0, 1),
 
 TEST(Counters, TextAndFullCount) {
     record_level lv;
-    lv.tiles = {{4, 24, 4}, {0, 24, 4}, {2, 1, 104}};
+    const uint8_t cells[] = {4, 24, 4, 0, 24, 4, 2, 1, 104};
+    lv.tiles.assign_bytes(3, 3, cells);
     InfotronElectronCount n = count_infotrons_electrons(lv);
     EXPECT_EQ(n.infotrons, 3);
     EXPECT_EQ(n.electrons, 2);

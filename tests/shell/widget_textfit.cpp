@@ -249,7 +249,7 @@ TEST_F(TextFit, AboutBox) {
 
 TEST(TextFitStatistics, StatisticsWithFourDigitCounts) {
     record_level level;
-    level.tiles.assign(24, std::vector<int32_t>(60, 18));  // "Yellow Disk" counts 1440
+    level.tiles = TileGrid(24, 60, 18);  // "Yellow Disk" counts 1440
     TFStat stat;
     stat.CurrentLevel = [&level]() -> const record_level* { return &level; };
     EXPECT_TRUE(all_whole(&stat));

@@ -39,7 +39,7 @@ const Cell kGrid[40] = {
 
 record_level classic_level(int32_t fill = 0) {
     record_level level;
-    level.tiles.assign(24, std::vector<int32_t>(60, fill));
+    level.tiles = TileGrid(24, 60, uint8_t(fill));
     return level;
 }
 
