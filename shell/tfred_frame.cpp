@@ -21,6 +21,8 @@
 
 #include "editor/tiletable.h"
 #include "platform/application.h"
+#include "platform/dialogs.h"
+#include "platform/registry.h"
 #include "forms/forms.h"
 #include "shell/tfred.h"
 
@@ -102,6 +104,12 @@ QLabel* label(const char* name, const QString& caption, int width, Qt::Alignment
 
 Tfred::Tfred(QWidget* parent) : QMainWindow(parent) {
     fred = this;
+    // The store tells once when it had to move aside a file that is no settings file.
+    TRegistry::OnNotice() = [this](const std::string& message) {
+        const QString text = QString::fromStdString(message);
+        if (DXTimer) Notice(text);
+        else Dialogs::Current().ShowMessage(text);
+    };
     setObjectName(QStringLiteral("fred"));
     build_frame();
     editing_setup();
@@ -125,6 +133,7 @@ Tfred::~Tfred() {
     reopen_items.clear();
     if (fred == this) {
         fred = nullptr;
+        TRegistry::OnNotice() = nullptr;  // it calls into this window
         if (TApplication* app = Application()) app->OnException = nullptr;  // it calls into this window
     }
 }
