@@ -1,5 +1,6 @@
 #include "platform/registry.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstdio>
@@ -253,8 +254,19 @@ bool replace_whole(const std::string& path, const std::string& text, FileStamp& 
     return true;
 }
 
-// How long a change waits for another editor's change before it gives up.
+// How long a change waits for another editor's change before it gives up. Once a wait has run
+// out, the changes of the next few seconds only try once: the shutdown makes several writes, and
+// each waiting its second would hold up the close for all of them.
 constexpr int kLockWaitMs = 1000;
+constexpr long long kGiveUpQuietMs = 3000;
+
+long long monotonic_ms() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
+}
+
+std::atomic<long long> g_last_give_up{-kGiveUpQuietMs - 1};
 
 // The store's lock: an exclusive flock on "<store>.lock", held for one read-modify-write. It waits
 // kLockWaitMs at most (wait false: not at all), so a program that holds it never freezes this one.
@@ -263,14 +275,14 @@ public:
     StoreLock(const std::string& store, bool wait) {
         fd_ = open((store + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (fd_ < 0) return;
-        timespec start{};
-        clock_gettime(CLOCK_MONOTONIC, &start);
+        const long long start = monotonic_ms();
+        if (start - g_last_give_up.load() < kGiveUpQuietMs) wait = false;
         while (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-            if (errno == EINTR) continue;
-            timespec now{};
-            clock_gettime(CLOCK_MONOTONIC, &now);
-            long long waited = (now.tv_sec - start.tv_sec) * 1000LL + (now.tv_nsec - start.tv_nsec) / 1000000;
-            if (errno != EWOULDBLOCK || !wait || waited >= kLockWaitMs) {
+            const int error = errno;
+            if (error == EINTR) continue;
+            const long long now = monotonic_ms();
+            if (error != EWOULDBLOCK || !wait || now - start >= kLockWaitMs) {
+                if (error == EWOULDBLOCK && wait) g_last_give_up.store(now);
                 close(fd_);
                 fd_ = -1;
                 return;

@@ -103,43 +103,6 @@ protected:
     std::string old_text_;
 };
 
-// Another process holding the store's lock (a second editor stopped in a debugger): a forked
-// child takes the flock and keeps it until the object goes.
-class LockHolder {
-public:
-    explicit LockHolder(const std::string& store) {
-        int ready[2];
-        if (pipe(ready) != 0 || pipe(release_) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(ready[0]);
-            close(release_[1]);
-            int fd = open((store + ".lock").c_str(), O_RDWR | O_CREAT, 0600);
-            if (fd < 0 || flock(fd, LOCK_EX) != 0) _exit(1);
-            char c = 'x';
-            if (write(ready[1], &c, 1) != 1) _exit(2);
-            while (read(release_[0], &c, 1) > 0) {
-            }
-            _exit(0);
-        }
-        close(ready[1]);
-        close(release_[0]);
-        char c = 0;
-        held_ = pid_ > 0 && read(ready[0], &c, 1) == 1;
-        close(ready[0]);
-    }
-    ~LockHolder() {
-        close(release_[1]);
-        if (pid_ > 0) waitpid(pid_, nullptr, 0);
-    }
-    bool held() const { return held_; }
-
-private:
-    pid_t pid_ = -1;
-    int release_[2] = {-1, -1};
-    bool held_ = false;
-};
-
 double seconds_since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -280,7 +243,7 @@ TEST_F(RegistryFaults, KilledWriterLeavesAWholeStore) {
 // a failed write does, and the store is not touched.
 TEST_F(RegistryFaults, ALockHeldElsewhereMakesAWriteGiveUpAndReadsGoOn) {
     put_old_store();
-    LockHolder holder(store());
+    HeldFileLock holder(store() + ".lock");
     ASSERT_TRUE(holder.held());
 
     TRegistry reg;
