@@ -9,6 +9,7 @@
 #include <mutex>
 #include <set>
 #include <string_view>
+#include <unordered_map>
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -342,6 +343,35 @@ bool move_aside(const std::string& file, std::string& message) {
     return false;
 }
 
+}  // namespace
+
+// One parsed version of the store, with its values found by key and name without a walk.
+struct TRegistry::Snapshot {
+    RegistryDocument doc;
+    std::unordered_map<std::string, const RegistryValue*> values;  // lower-cased "key\nname"
+
+    explicit Snapshot(RegistryDocument parsed) : doc(std::move(parsed)) {
+        for (const RegistryKeyData& key : doc.keys) {
+            if (!key.raw_header.empty()) continue;
+            for (const RegistryValue& v : key.values)
+                if (v.listed()) values.emplace(index_name(key.path, v.name), &v);
+        }
+    }
+    static std::string index_name(const std::string& key, const std::string& name) {
+        std::string s = key + '\n' + name;
+        for (char& c : s) c = lower(c);
+        return s;
+    }
+    const RegistryValue* find(const std::string& key, const std::string& name) const {
+        auto it = values.find(index_name(key, name));
+        return it == values.end() ? nullptr : it->second;
+    }
+};
+
+namespace {
+
+using Snapshot = TRegistry::Snapshot;
+
 // The store as last parsed. A version written elsewhere is trusted only when it was already older
 // than the coarsest file time step at the moment it was read; a newer one could be replaced by
 // another of the same identity, size and time, so it is parsed again at the next read.
@@ -349,14 +379,14 @@ struct ParsedStore {
     std::string path;
     FileStamp stamp;
     bool trusted = false;
-    std::shared_ptr<const RegistryDocument> doc;
+    std::shared_ptr<const Snapshot> doc;
 };
 
 std::mutex g_cache_mutex;
 ParsedStore g_cache;
 
-const std::shared_ptr<const RegistryDocument>& empty_document() {
-    static const std::shared_ptr<const RegistryDocument> empty = std::make_shared<const RegistryDocument>();
+const std::shared_ptr<const Snapshot>& empty_document() {
+    static const std::shared_ptr<const Snapshot> empty = std::make_shared<const Snapshot>(RegistryDocument{});
     return empty;
 }
 
@@ -368,7 +398,7 @@ bool old_enough(const FileStamp& stamp) {
 }
 
 void remember(const std::string& path, const FileStamp& stamp, bool trusted,
-              std::shared_ptr<const RegistryDocument> doc) {
+              std::shared_ptr<const Snapshot> doc) {
     std::lock_guard<std::mutex> g(g_cache_mutex);
     g_cache = ParsedStore{path, stamp, trusted, std::move(doc)};
 }
@@ -379,7 +409,7 @@ void forget() {
 }
 
 // The store as it is now, without waiting for anybody; a missing or unreadable file reads as empty.
-std::shared_ptr<const RegistryDocument> load_for_reading() {
+std::shared_ptr<const Snapshot> load_for_reading() {
     std::string store = TRegistry::StorePath();
     if (store.empty()) return empty_document();
     struct stat st {};
@@ -392,7 +422,7 @@ std::shared_ptr<const RegistryDocument> load_for_reading() {
     FileStamp stamp;
     if (read_whole(store, text, &stamp) != ReadResult::Ok) return empty_document();
     if (auto doc = RegistryDocument::Parse(text)) {
-        auto shared = std::make_shared<const RegistryDocument>(std::move(*doc));
+        auto shared = std::make_shared<const Snapshot>(std::move(*doc));
         remember(store, stamp, old_enough(stamp), shared);
         return shared;
     }
@@ -446,7 +476,7 @@ bool modify(Change change) {
                 FileStamp stamp;
                 ok = replace_whole(target, out, stamp);
                 // What was just written is known: the next reads need not parse it.
-                if (ok) remember(store, stamp, true, std::make_shared<const RegistryDocument>(std::move(doc)));
+                if (ok) remember(store, stamp, true, std::make_shared<const Snapshot>(std::move(doc)));
             }
         }
     }
@@ -691,7 +721,7 @@ bool TRegistry::OpenKey(const std::string& key, bool CanCreate) {
     CloseKey();
     std::string path = full_key_path(key);
     if (path.find_first_of("\r\n") != std::string::npos) return false;  // no section line could hold it
-    if (!key_exists(*load_for_reading(), path)) {
+    if (!key_exists(load_for_reading()->doc, path)) {
         if (!CanCreate) return false;
         bool ok = modify([&](RegistryDocument& doc) {
             if (key_exists(doc, path)) return false;
@@ -711,10 +741,15 @@ void TRegistry::CloseKey() {
     doc_.reset();
 }
 
-const RegistryKeyData* TRegistry::snapshot_() {
+const TRegistry::Snapshot* TRegistry::snapshot_() {
     if (!open_) return nullptr;
     doc_ = load_for_reading();
-    return find_key(*doc_, key_);
+    return doc_.get();
+}
+
+const RegistryValue* TRegistry::find_(const std::string& name) {
+    const Snapshot* snap = snapshot_();
+    return snap ? snap->find(key_, name) : nullptr;
 }
 
 namespace {
@@ -726,8 +761,7 @@ std::vector<std::string> names_of(const RegistryKeyData& key) {
     return names;
 }
 
-std::string string_of(const RegistryKeyData* key, const std::string& name) {
-    const RegistryValue* v = key ? find_value(*key, name) : nullptr;
+std::string string_of(const RegistryValue* v, const std::string& name) {
     if (!v) throw ERegistryException("Registry value '" + name + "' not found");
     if (v->type != RegistryValue::String) throw ERegistryException("Registry value '" + name + "' is not a string");
     return v->text;
@@ -779,20 +813,17 @@ void write_value(bool open, const std::string& key_path, const RegistryValue& va
 }  // namespace
 
 std::vector<std::string> TRegistry::GetValueNames() {
-    const RegistryKeyData* key = snapshot_();
+    const Snapshot* snap = snapshot_();
+    const RegistryKeyData* key = snap ? find_key(snap->doc, key_) : nullptr;
     return key ? names_of(*key) : std::vector<std::string>{};
 }
 
-bool TRegistry::ValueExists(const std::string& name) {
-    const RegistryKeyData* key = snapshot_();
-    return key && find_value(*key, name);
-}
+bool TRegistry::ValueExists(const std::string& name) { return find_(name) != nullptr; }
 
-std::string TRegistry::ReadString(const std::string& name) { return string_of(snapshot_(), name); }
+std::string TRegistry::ReadString(const std::string& name) { return string_of(find_(name), name); }
 
 int32_t TRegistry::ReadInteger(const std::string& name) {
-    const RegistryKeyData* key = snapshot_();
-    const RegistryValue* v = key ? find_value(*key, name) : nullptr;
+    const RegistryValue* v = find_(name);
     if (!v) throw ERegistryException("Registry value '" + name + "' not found");
     if (v->type != RegistryValue::Dword)
         throw ERegistryException("Registry value '" + name + "' is not a 32-bit integer");
@@ -830,7 +861,9 @@ bool TRegistry::DeleteValue(const std::string& name) {
 
 std::vector<std::string> TRegistry::KeyEdit::GetValueNames() const { return names_of(key_); }
 
-std::string TRegistry::KeyEdit::ReadString(const std::string& name) const { return string_of(&key_, name); }
+std::string TRegistry::KeyEdit::ReadString(const std::string& name) const {
+    return string_of(find_value(key_, name), name);
+}
 
 void TRegistry::KeyEdit::WriteString(const std::string& name, const std::string& value) {
     check_name(name);

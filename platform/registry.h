@@ -96,14 +96,18 @@ public:
     // what change throws passes through and nothing is stored. With no key open it does nothing.
     void Change(const std::function<void(KeyEdit&)>& change);
 
+    // One parsed version of the store; its insides are the store's own.
+    struct Snapshot;
+
     // Where the store lives; tests point it elsewhere through XDG_CONFIG_HOME.
     static std::string StorePath();
     // Shown once when a damaged store is moved aside. Set by the program to a message box.
     static std::function<void(const std::string&)>& OnNotice();
 
 private:
-    const RegistryKeyData* snapshot_();
-    std::shared_ptr<const RegistryDocument> doc_;  // keeps the snapshot alive
+    const Snapshot* snapshot_();
+    const RegistryValue* find_(const std::string& name);
+    std::shared_ptr<const Snapshot> doc_;  // the version last read, kept alive while in use
     std::string key_;  // full path, empty when closed
     bool open_ = false;
 };
