@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -206,6 +207,29 @@ TEST_F(Registry, EveryObjectReadsTheFileAsItIsNow) {
                                   "\"openlevel\"=dword:00000003\r\n"));
     EXPECT_EQ(a.ReadInteger("openlevel"), 3);
     EXPECT_TRUE(notices_.empty());
+}
+
+// The file is parsed once and again only when it changed. An edit in place that keeps the size,
+// made within the same file time step, is still seen: a version that new is not trusted yet.
+TEST_F(Registry, AnEditInPlaceOfTheSameSizeIsSeen) {
+    const std::string head = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Vosko\\quarvedt]\n\"openfile\"=\"";
+    ASSERT_EQ(mkdir((dir_.path() + "/Vosko").c_str(), 0700), 0);
+    ASSERT_TRUE(put_text(store(), head + "a.dat\"\n"));
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey(kKey, false));
+    EXPECT_EQ(reg.ReadString("openfile"), "a.dat");
+    struct stat first {};
+    ASSERT_EQ(stat(store().c_str(), &first), 0);
+    ASSERT_TRUE(put_text(store(), head + "b.dat\"\n"));  // the same file, the same size
+    struct stat second {};
+    ASSERT_EQ(stat(store().c_str(), &second), 0);
+    ASSERT_EQ(first.st_ino, second.st_ino);
+    EXPECT_EQ(reg.ReadString("openfile"), "b.dat");
+    // Once the version is old it is trusted; the next edit has a time of its own.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(reg.ReadString("openfile"), "b.dat");
+    ASSERT_TRUE(put_text(store(), head + "c.dat\"\n"));
+    EXPECT_EQ(reg.ReadString("openfile"), "c.dat");
 }
 
 TEST_F(Registry, TwoProcessesWritingAtOnceLoseNothing) {
