@@ -238,15 +238,15 @@ bool replace_whole(const std::string& path, const std::string& text, FileStamp& 
         else done += size_t(n);
     }
     ok = ok && fsync(fd) == 0;
-    struct stat written {};
-    ok = ok && fstat(fd, &written) == 0;
     ok = close(fd) == 0 && ok;
     ok = ok && rename(tmp.c_str(), path.c_str()) == 0;
     if (!ok) {
         unlink(tmp.c_str());
         return false;
     }
-    stamp = stamp_of(written);
+    // Taken after the rename, which changes the file's status time; the lock keeps other editors out.
+    struct stat written {};
+    stamp = stat(path.c_str(), &written) == 0 ? stamp_of(written) : FileStamp{};
     int dir = open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         fsync(dir);
