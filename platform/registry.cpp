@@ -861,9 +861,19 @@ bool TRegistry::DeleteValue(const std::string& name) {
 
 std::vector<std::string> TRegistry::KeyEdit::GetValueNames() const { return names_of(key_); }
 
-std::string TRegistry::KeyEdit::ReadString(const std::string& name) const {
-    return string_of(find_value(key_, name), name);
+const RegistryValue* TRegistry::KeyEdit::find_(const std::string& name) const {
+    auto lowered = [](std::string s) {
+        for (char& c : s) c = lower(c);
+        return s;
+    };
+    if (index_.empty())
+        for (const RegistryValue& v : key_.values)
+            if (v.listed()) index_.emplace(lowered(v.name), &v);
+    auto it = index_.find(lowered(name));
+    return it == index_.end() ? nullptr : it->second;
 }
+
+std::string TRegistry::KeyEdit::ReadString(const std::string& name) const { return string_of(find_(name), name); }
 
 void TRegistry::KeyEdit::WriteString(const std::string& name, const std::string& value) {
     check_name(name);
@@ -871,10 +881,12 @@ void TRegistry::KeyEdit::WriteString(const std::string& name, const std::string&
     v.type = RegistryValue::String;
     v.name = name;
     v.text = value;
+    index_.clear();
     changed_ = set_value(key_, v) || changed_;
 }
 
 bool TRegistry::KeyEdit::DeleteValue(const std::string& name) {
+    index_.clear();
     const bool removed = remove_value(key_, name);
     changed_ = removed || changed_;
     return removed;

@@ -11,6 +11,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct ERegistryException : std::runtime_error {
@@ -87,8 +88,11 @@ public:
         bool changed() const { return changed_; }
 
     private:
+        const RegistryValue* find_(const std::string& name) const;
         RegistryKeyData& key_;
         bool changed_ = false;
+        // Lower-cased name to value, made at the first read and dropped at every change.
+        mutable std::unordered_map<std::string, const RegistryValue*> index_;
     };
     // One read-modify-write of the open key under the store's lock: change reads and edits the
     // key as it is in the file now, and what it did is stored in one write. Throws
