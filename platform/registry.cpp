@@ -625,9 +625,9 @@ std::optional<RegistryDocument> RegistryDocument::Parse(const std::string& input
         while (pos < line.size() && is_blank(line[pos])) ++pos;
         std::string data = line.substr(pos);
         value.raw = raw;
-        // Byte lists go on over lines ending in '\'.
+        // Byte lists go on over lines ending in '\', never over a blank one.
         if (starts_with_word(data, "hex")) {
-            while (!data.empty() && data.back() == '\\' && i + 1 < lines.size()) {
+            while (!data.empty() && data.back() == '\\' && i + 1 < lines.size() && !trim_blanks(lines[i + 1]).empty()) {
                 data.pop_back();
                 ++i;
                 data += trim_blanks(lines[i]);
@@ -664,6 +664,11 @@ std::string RegistryDocument::Serialize() const {
             if (!v.raw.empty()) {
                 out += v.raw;  // as read: the value is unchanged, or not one this store writes
                 out += '\n';
+                // It ended on a '\' before a blank line or the end: a blank line keeps the next
+                // line from being read as its continuation.
+                const size_t last = v.raw.rfind('\n');
+                const std::string tail = trim_blanks(last == std::string::npos ? v.raw : v.raw.substr(last + 1));
+                if (!tail.empty() && tail.back() == '\\') out += '\n';
                 continue;
             }
             if (v.name.empty()) out += '@';

@@ -505,6 +505,13 @@ TEST(RegistryDocument, KeepsWhatItCannotRead) {
     EXPECT_EQ(listed_values(*doc->FindKey("HKEY_CURRENT_USER\\y")).size(), 2u);
     EXPECT_EQ(doc->FindKey("HKEY_CURRENT_USER\\Software\\Old"), nullptr);
 
+    // A byte list cut short by a blank line stays cut short when written back.
+    const std::string cut = "REGEDIT4\n\n[HKEY_CURRENT_USER\\x]\n\"a\"=hex:01,\\\n\n\"b\"=\"x\"\n\n";
+    auto cut_doc = RegistryDocument::Parse(cut);
+    ASSERT_TRUE(cut_doc);
+    EXPECT_EQ(cut_doc->Serialize(), "REGEDIT4\n\n[HKEY_CURRENT_USER\\x]\n\"a\"=hex:01,\\\n\n\"b\"=\"x\"\n\n");
+    EXPECT_EQ(listed_values(cut_doc->keys[0]).size(), 2u);
+
     // A lone CR ends a line as LF and CRLF do.
     auto cr = RegistryDocument::Parse("REGEDIT4\r\r[HKEY_CURRENT_USER\\x]\r\"a\"=dword:00000002\r; note\r");
     ASSERT_TRUE(cr);
