@@ -55,38 +55,42 @@ void addreopenfile(const QString& path) {
 
     TRegistry reg;
     if (!reg.OpenKey(kReopenKey, true)) return;
-    const std::vector<std::string> names = reg.GetValueNames();
-
-    int64_t highest = -1;
-    int64_t lowest = 1000000000;
-    std::string duplicate;
-    bool has_duplicate = false;
-    for (const std::string& name : names) {
-        const int64_t n = entry_number(name);
-        if (n > highest) highest = n;
-        if (n < lowest) lowest = n;
-        std::string text;
-        try {
-            text = reg.ReadString(name);
-        } catch (const ERegistryException&) {
-            continue;  // not a path: it can name no duplicate
-        }
-        // File names are case sensitive here: "a.dat" and "A.dat" are two collections.
-        if (text == wanted) {
-            duplicate = name;
-            has_duplicate = true;
-        }
-    }
-
-    // A number that does not read back as one (beyond 32 bits) could give a name already in
-    // use; writing over it would lose that entry.
-    int64_t next = highest + 1;
-    while (listed(names, "file" + std::to_string(next))) ++next;
-
+    // Listing, the new value and the deletions are one change under the store's lock, so two
+    // editors closing at once never take the same number.
     try {
-        reg.WriteString("file" + std::to_string(next), wanted);
-        if (has_duplicate) reg.DeleteValue(duplicate);
-        if (names.size() > 24) reg.DeleteValue("file" + std::to_string(lowest));
+        reg.Change([&](TRegistry::KeyEdit& key) {
+            const std::vector<std::string> names = key.GetValueNames();
+
+            int64_t highest = -1;
+            int64_t lowest = 1000000000;
+            std::string duplicate;
+            bool has_duplicate = false;
+            for (const std::string& name : names) {
+                const int64_t n = entry_number(name);
+                if (n > highest) highest = n;
+                if (n < lowest) lowest = n;
+                std::string text;
+                try {
+                    text = key.ReadString(name);
+                } catch (const ERegistryException&) {
+                    continue;  // not a path: it can name no duplicate
+                }
+                // File names are case sensitive here: "a.dat" and "A.dat" are two collections.
+                if (text == wanted) {
+                    duplicate = name;
+                    has_duplicate = true;
+                }
+            }
+
+            // A number that does not read back as one (beyond 32 bits) could give a name already in
+            // use; writing over it would lose that entry.
+            int64_t next = highest + 1;
+            while (listed(names, "file" + std::to_string(next))) ++next;
+
+            key.WriteString("file" + std::to_string(next), wanted);
+            if (has_duplicate) key.DeleteValue(duplicate);
+            if (names.size() > 24) key.DeleteValue("file" + std::to_string(lowest));
+        });
     } catch (...) {
         // the list is a convenience: a failed write loses nothing the user made
     }
@@ -123,24 +127,20 @@ void Tfred::recreatemenureopen() {
         TRegistry reg;
         std::vector<std::string> names;
         if (reg.OpenKey(kReopenKey, true)) names = reg.GetValueNames();
+        // One element per listed name. When a value cannot be read the entries already made stay,
+        // and the elements not reached stay empty, so element i still stands for the i-th name.
         reopen_items.assign(names.size(), nullptr);
 
-        try {
-            // Values are listed oldest first; the submenu shows the newest first.
-            for (size_t i = names.size(); i-- > 0;) {
-                const QString path = QString::fromStdString(reg.ReadString(names[i]));
-                auto* item = new mymenuitem(Reopen);
-                reopen_items[i] = item;
-                item->setText(menu_caption(path));
-                item->setToolTip(path);
-                item->filepath = path;
-                QObject::connect(item, &QAction::triggered, this, [this, item] { reopenfile(item); });
-                Reopen->addAction(item);
-            }
-        } catch (...) {
-            // Keep the entries already made; only they stand in the submenu.
-            std::erase(reopen_items, nullptr);
-            throw;
+        // Values are listed oldest first; the submenu shows the newest first.
+        for (size_t i = names.size(); i-- > 0;) {
+            const QString path = QString::fromStdString(reg.ReadString(names[i]));
+            auto* item = new mymenuitem(Reopen);
+            reopen_items[i] = item;
+            item->setText(menu_caption(path));
+            item->setToolTip(path);
+            item->filepath = path;
+            QObject::connect(item, &QAction::triggered, this, [this, item] { reopenfile(item); });
+            Reopen->addAction(item);
         }
     } catch (...) {
         ErrorReport(QStringLiteral("Error in Recreatemenuopen"));

@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QSize>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -61,8 +62,19 @@ void load_worker(QWidget* form, const QString& appkey, const QSize& screen) {
             };
             read("top", top);
             read("left", left);
-            read("width", width);
-            read("height", height);
+            int32_t stored_width = width, stored_height = height;
+            read("width", stored_width);
+            read("height", stored_height);
+            // A stored size beyond the screen the window is on would make a window of gigabytes,
+            // written back at every close: it is cut to the screen's available area. The position
+            // stays as stored, off the screen too.
+            if (QScreen* on = form->screen()) {
+                const QSize available = on->availableGeometry().size();
+                if (available.width() > 0) stored_width = std::min(stored_width, int32_t(available.width()));
+                if (available.height() > 0) stored_height = std::min(stored_height, int32_t(available.height()));
+            }
+            width = stored_width;
+            height = stored_height;
             try {
                 maximized = reg.ReadBool("wsMaximized");
             } catch (const ERegistryException&) {

@@ -26,6 +26,8 @@
 
 #include "editor/tiletable.h"
 #include "platform/application.h"
+#include "platform/dialogs.h"
+#include "platform/registry.h"
 #include "platform/textfit.h"
 #include "forms/forms.h"
 #include "shell/levellistmodel.h"
@@ -126,6 +128,12 @@ void fit_band(QToolBar* band, int width) {
 
 Tfred::Tfred(QWidget* parent) : QMainWindow(parent) {
     fred = this;
+    // The store tells once when it had to move aside a file that is no settings file.
+    TRegistry::OnNotice() = [this](const std::string& message) {
+        const QString text = QString::fromStdString(message);
+        if (DXTimer) Notice(text);
+        else Dialogs::Current().ShowMessage(text);
+    };
     setObjectName(QStringLiteral("fred"));
     build_frame();
     editing_setup();
@@ -151,6 +159,7 @@ Tfred::~Tfred() {
     if (auto* list = ComboBox2 ? dynamic_cast<LevelListModel*>(ComboBox2->model()) : nullptr) list->show_levels(0);
     if (fred == this) {
         fred = nullptr;
+        TRegistry::OnNotice() = nullptr;  // it calls into this window
         if (TApplication* app = Application()) app->OnException = nullptr;  // it calls into this window
     }
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -208,6 +209,29 @@ TEST_F(Registry, EveryObjectReadsTheFileAsItIsNow) {
     EXPECT_TRUE(notices_.empty());
 }
 
+// The file is parsed once and again only when it changed. An edit in place that keeps the size,
+// made within the same file time step, is still seen: a version that new is not trusted yet.
+TEST_F(Registry, AnEditInPlaceOfTheSameSizeIsSeen) {
+    const std::string head = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Vosko\\quarvedt]\n\"openfile\"=\"";
+    ASSERT_EQ(mkdir((dir_.path() + "/Vosko").c_str(), 0700), 0);
+    ASSERT_TRUE(put_text(store(), head + "a.dat\"\n"));
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey(kKey, false));
+    EXPECT_EQ(reg.ReadString("openfile"), "a.dat");
+    struct stat first {};
+    ASSERT_EQ(stat(store().c_str(), &first), 0);
+    ASSERT_TRUE(put_text(store(), head + "b.dat\"\n"));  // the same file, the same size
+    struct stat second {};
+    ASSERT_EQ(stat(store().c_str(), &second), 0);
+    ASSERT_EQ(first.st_ino, second.st_ino);
+    EXPECT_EQ(reg.ReadString("openfile"), "b.dat");
+    // Once the version is old it is trusted; the next edit has a time of its own.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(reg.ReadString("openfile"), "b.dat");
+    ASSERT_TRUE(put_text(store(), head + "c.dat\"\n"));
+    EXPECT_EQ(reg.ReadString("openfile"), "c.dat");
+}
+
 TEST_F(Registry, TwoProcessesWritingAtOnceLoseNothing) {
     {
         TRegistry reg;
@@ -265,24 +289,33 @@ TEST_F(Registry, TwoThreadsWritingAtOnceLoseNothing) {
     EXPECT_EQ(reg.GetValueNames().size(), 400u);
 }
 
-TEST_F(Registry, ADamagedFileIsMovedAsideOnceAndTheStoreStartsEmpty) {
+// A file that is no settings file is moved aside, the user told once with the kept copy's path; a
+// second one goes to a name of its own, so the first copy is never replaced.
+TEST_F(Registry, ANonSettingsFileIsMovedAsideToANameOfItsOwn) {
     ASSERT_EQ(mkdir((dir_.path() + "/Vosko").c_str(), 0700), 0);
-    const std::string garbage = "REGEDIT4\n[HKEY_CURRENT_USER\\Software\\Vosko\\quarvedt]\n\"openfile\"=\"unterminated\n";
-    ASSERT_TRUE(put_text(store(), garbage));
+    const std::string first = "Windows Registry Editor Version 5.00\n\"file0\"=\"/home/u/levels.dat\"\n";
+    ASSERT_TRUE(put_text(store(), first));
 
     TRegistry reg;
     EXPECT_FALSE(reg.OpenKey(kKey, false));
     ASSERT_EQ(notices_.size(), 1u);
-    EXPECT_NE(notices_[0].find(store() + "\""), std::string::npos) << notices_[0];
-    EXPECT_NE(notices_[0].find(store() + ".bad"), std::string::npos) << notices_[0];
-    EXPECT_EQ(text_of(store() + ".bad"), garbage);
+    EXPECT_EQ(notices_[0], "The settings file \"" + store() + "\" could not be read. It has been moved to \"" +
+                               store() + ".bad\" and the settings start empty.");
+    EXPECT_EQ(text_of(store() + ".bad"), first);
     EXPECT_FALSE(exists(store()));
 
     ASSERT_TRUE(reg.OpenKey(kKey, true));
     reg.WriteInteger("openlevel", 1);
     EXPECT_EQ(reg.GetValueNames(), (std::vector<std::string>{"openlevel"}));
     EXPECT_EQ(notices_.size(), 1u);
-    EXPECT_EQ(text_of(store() + ".bad"), garbage);
+
+    const std::string second("\x89PNG\r\n\x1a\n\0\0", 10);
+    ASSERT_TRUE(put_text(store(), second));
+    EXPECT_TRUE(reg.GetValueNames().empty());
+    ASSERT_EQ(notices_.size(), 2u);
+    EXPECT_NE(notices_[1].find("\"" + store() + ".bad.2\""), std::string::npos) << notices_[1];
+    EXPECT_EQ(text_of(store() + ".bad"), first);
+    EXPECT_EQ(text_of(store() + ".bad.2"), second);
 }
 
 TEST_F(Registry, ADamagedFileFoundByAWriteIsMovedAsideAndTheWriteKept) {
@@ -341,6 +374,14 @@ TEST_F(Registry, AReadOnlyStoreFolder) {
 
 // ---- the reader on its own ----
 
+// The values a key lists, in order (kept lines and shadowed copies name none).
+static std::vector<RegistryValue> listed_values(const RegistryKeyData& key) {
+    std::vector<RegistryValue> out;
+    for (const RegistryValue& v : key.values)
+        if (v.listed()) out.push_back(v);
+    return out;
+}
+
 TEST(RegistryDocument, ReadsWhatTheEditorAndPeopleWrite) {
     auto doc = RegistryDocument::Parse(
         "\xEF\xBB\xBFREGEDIT4\r\n"
@@ -357,50 +398,126 @@ TEST(RegistryDocument, ReadsWhatTheEditorAndPeopleWrite) {
         "\"OPENLEVEL\"=dword:00000007\r\n");
     ASSERT_TRUE(doc);
     ASSERT_EQ(doc->keys.size(), 1u);  // the same key twice is one key
-    const auto& v = doc->keys[0].values;
+    EXPECT_EQ(doc->preamble, (std::vector<std::string>{"; settings of the level editor"}));
+    const auto v = listed_values(doc->keys[0]);
     ASSERT_EQ(v.size(), 5u);
     EXPECT_EQ(v[0].text, "C:\\a \"b\".dat");
-    EXPECT_EQ(v[1].name, "openlevel");
+    EXPECT_EQ(v[1].name, "OPENLEVEL");  // the later one counts, next to the earlier one
     EXPECT_EQ(v[1].type, RegistryValue::Dword);
-    EXPECT_EQ(v[1].dword, 7u);  // the later data counts
+    EXPECT_EQ(v[1].dword, 7u);
     EXPECT_EQ(v[2].name, "spaced");
     EXPECT_EQ(v[3].name, "");
     EXPECT_EQ(v[3].text, "unnamed");
     EXPECT_EQ(v[4].type, RegistryValue::String);
     EXPECT_EQ(v[4].text, "A\nB");
     EXPECT_NE(doc->FindKey("HKEY_CURRENT_USER\\SOFTWARE\\Vosko\\quarvedt"), nullptr);
+    // Written back, every line read stays as it was (line ends become LF).
+    EXPECT_EQ(doc->Serialize(),
+              "REGEDIT4\n\n"
+              "; settings of the level editor\n\n"
+              "[HKEY_CURRENT_USER\\Software\\Vosko\\quarvedt]\n"
+              "\"openfile\"=\"C:\\\\a \\\"b\\\".dat\"\n"
+              "\"openlevel\"=DWORD:2A\n"
+              "\"OPENLEVEL\"=dword:00000007\n"
+              "  \"spaced\" = \"x\"  \n"
+              "@=\"unnamed\"\n"
+              "\"multi\"=hex(1):41,0a,\\\n"
+              "  42,00\n"
+              "\n");
 
     auto empty = RegistryDocument::Parse(" \n\n");
     ASSERT_TRUE(empty);
     EXPECT_TRUE(empty->keys.empty());
 }
 
-TEST(RegistryDocument, RefusesWhatItCannotRead) {
-    const std::string key = "REGEDIT4\n[HKEY_CURRENT_USER\\x]\n";
+TEST(RegistryDocument, RefusesOnlyWhatIsNoSettingsFile) {
     for (const std::string& text : {
              std::string("Windows Registry Editor Version 5.00\n"),
              std::string("REGEDIT4 extra\n"),
-             std::string("REGEDIT4\n\"before\"=\"any key\"\n"),
-             std::string("REGEDIT4\n[]\n"),
-             std::string("REGEDIT4\n[-HKEY_CURRENT_USER\\x]\n"),
-             std::string("REGEDIT4\n[HKEY_CURRENT_USER\\x\n"),
-             key + "\"a\"=\"open\n",
-             key + "\"a\"=\"x\" trailing\n",
-             key + "\"a\"=\"bad \\n escape\"\n",
-             key + "\"a\"\n",
-             key + "a=\"unquoted name\"\n",
-             key + "\"a\"=dword:\n",
-             key + "\"a\"=dword:123456789\n",
-             key + "\"a\"=dword:12g4\n",
-             key + "\"a\"=hex:01,02\n",
-             key + "\"a\"=hex(1):4\n",
-             key + "\"a\"=hex(1):41,\n",
-             key + "\"a\"=hex(1):41,\\\n",
-             key + "\"a\"=-\n",
-             key + "\"a\"=42\n",
+             std::string("\"a\"=\"no header\"\nREGEDIT4\n"),
+             std::string("REGEDIT4\n[HKEY_CURRENT_USER\\x]\n\"a\"=\"x\0y\"\n", 38),
+             std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10),
          }) {
         EXPECT_FALSE(RegistryDocument::Parse(text)) << text;
     }
+}
+
+// Lines it cannot read, and values of types it does not use, are kept where they stand and written
+// back byte for byte; a named one is listed and reads as a value of another type.
+TEST(RegistryDocument, KeepsWhatItCannotRead) {
+    struct Case {
+        std::string line;
+        bool names_a;  // the line is a value "a" of a type the store does not use
+    };
+    const Case cases[] = {
+        {"\"a\"=\"open", true},
+        {"\"a\"=\"x\" trailing", true},
+        {"\"a\"=\"bad \\n escape\"", true},
+        {"\"a\"", false},
+        {"a=\"unquoted name\"", false},
+        {"\"a\"=dword:", true},
+        {"\"a\"=dword:123456789", true},
+        {"\"a\"=dword:12g4", true},
+        {"\"a\"=hex:01,02", true},
+        {"\"a\"=hex(2):25,00,00,00", true},
+        {"\"a\"=hex(7):41,00,00,00", true},
+        {"\"a\"=hex(1):4", true},
+        {"\"a\"=hex(1):41,", true},
+        {"\"a\"=-", true},
+        {"\"a\"=42", true},
+        {"REGEDIT4", false},
+        {"\x01\x02\xfe binary-looking but no zero byte", false},
+    };
+    const std::string head = "REGEDIT4\n\n[HKEY_CURRENT_USER\\x]\n\"before\"=\"b\"\n";
+    for (const Case& c : cases) {
+        const std::string text = head + c.line + "\n\"after\"=dword:00000001\n\n";
+        auto doc = RegistryDocument::Parse(text);
+        ASSERT_TRUE(doc) << c.line;
+        EXPECT_EQ(doc->Serialize(), text) << c.line;
+        const auto v = listed_values(doc->keys[0]);
+        std::vector<std::string> names;
+        for (const auto& value : v) names.push_back(value.name);
+        EXPECT_EQ(names, c.names_a ? (std::vector<std::string>{"before", "a", "after"})
+                                   : (std::vector<std::string>{"before", "after"}))
+            << c.line;
+        if (c.names_a) {
+            EXPECT_EQ(v[1].type, RegistryValue::Other) << c.line;
+        }
+    }
+
+    // Sections it does not use keep every line under them; lines before the first section stay too.
+    const std::string sections =
+        "REGEDIT4\n\n"
+        "\"stray\"=\"before any key\"\n\n"
+        "[-HKEY_CURRENT_USER\\Software\\Old]\n"
+        "\"not\"=\"a value here\"\n\n"
+        "[HKEY_CURRENT_USER\\x\n"
+        "\"b\"=\"under a damaged section\"\n\n"
+        "[]\n\n"
+        "[HKEY_CURRENT_USER\\y]\n"
+        "\"c\"=hex(7):41,00,\\\n"
+        "  42,00,00,00\n"
+        "\"d\"=\"d\"\n\n";
+    auto doc = RegistryDocument::Parse(sections);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->Serialize(), sections);
+    ASSERT_NE(doc->FindKey("HKEY_CURRENT_USER\\y"), nullptr);
+    EXPECT_EQ(listed_values(*doc->FindKey("HKEY_CURRENT_USER\\y")).size(), 2u);
+    EXPECT_EQ(doc->FindKey("HKEY_CURRENT_USER\\Software\\Old"), nullptr);
+
+    // A byte list cut short by a blank line stays cut short when written back.
+    const std::string cut = "REGEDIT4\n\n[HKEY_CURRENT_USER\\x]\n\"a\"=hex:01,\\\n\n\"b\"=\"x\"\n\n";
+    auto cut_doc = RegistryDocument::Parse(cut);
+    ASSERT_TRUE(cut_doc);
+    EXPECT_EQ(cut_doc->Serialize(), "REGEDIT4\n\n[HKEY_CURRENT_USER\\x]\n\"a\"=hex:01,\\\n\n\"b\"=\"x\"\n\n");
+    EXPECT_EQ(listed_values(cut_doc->keys[0]).size(), 2u);
+
+    // A lone CR ends a line as LF and CRLF do.
+    auto cr = RegistryDocument::Parse("REGEDIT4\r\r[HKEY_CURRENT_USER\\x]\r\"a\"=dword:00000002\r; note\r");
+    ASSERT_TRUE(cr);
+    ASSERT_NE(cr->FindKey("HKEY_CURRENT_USER\\x"), nullptr);
+    EXPECT_EQ(listed_values(*cr->FindKey("HKEY_CURRENT_USER\\x"))[0].dword, 2u);
+    EXPECT_EQ(cr->Serialize(), "REGEDIT4\n\n[HKEY_CURRENT_USER\\x]\n\"a\"=dword:00000002\n; note\n\n");
 }
 
 TEST(RegistryDocument, SurvivesGarbageAndWhatItReadsItWritesBack) {

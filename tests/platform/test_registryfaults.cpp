@@ -3,11 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/registry.h"
 #include "tests/support/fixtures.h"
@@ -94,6 +102,10 @@ protected:
     std::vector<std::string> notices_;
     std::string old_text_;
 };
+
+double seconds_since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
 
 // Each kind of store write stopped by the file size limit, as by a full disk: the write is
 // reported, the store keeps its old text byte for byte, and no temporary stays behind.
@@ -225,6 +237,106 @@ TEST_F(RegistryFaults, KilledWriterLeavesAWholeStore) {
     std::cout << "[ figures  ] writer lifetime " << f.lifetime_us << " us; " << f.killed << " killed, " << f.finished
               << " done; states after 0/1/2/3 changes: " << seen[0] << "/" << seen[1] << "/" << seen[2] << "/"
               << seen[3] << ", temporaries left " << temps_left << "\n";
+}
+
+// A lock held elsewhere: reads go on at once, a write gives up after about a second and fails as
+// a failed write does, and the store is not touched.
+TEST_F(RegistryFaults, ALockHeldElsewhereMakesAWriteGiveUpAndReadsGoOn) {
+    put_old_store();
+    HeldFileLock holder(store() + ".lock");
+    ASSERT_TRUE(holder.held());
+
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey(kKey, false));
+    EXPECT_EQ(reg.ReadInteger("openlevel"), 3);
+    EXPECT_EQ(reg.GetValueNames().size(), 61u);
+
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_THROW(reg.WriteInteger("openlevel", 9), ERegistryException);
+    const double waited = seconds_since(start);
+    // It did wait for the other editor, and then gave up instead of freezing.
+    EXPECT_GE(waited, 0.9);
+    EXPECT_LT(waited, 10.0);
+    EXPECT_FALSE(reg.DeleteValue("v1000"));
+    TRegistry other;
+    EXPECT_FALSE(other.OpenKey(kReopenKey, true));  // making a key is a write too
+    EXPECT_EQ(text_of(store()), old_text_);
+    std::cout << "[ figures  ] a write gave up after " << waited << " s\n";
+}
+
+// A settings file without write permission is the user's: it stays as it is, for root too, and
+// every write fails. A read-only file that is no settings file is not moved either.
+TEST_F(RegistryFaults, AReadOnlyStoreIsLeftAsItIs) {
+    for (const std::string& text : {old_text_, std::string("not a settings file\n")}) {
+        put_old_store();
+        ASSERT_TRUE(write_file(store(), std::vector<uint8_t>(text.begin(), text.end())));
+        ASSERT_EQ(chmod(store().c_str(), 0444), 0);
+        TRegistry reg;
+        if (reg.OpenKey(kKey, true)) {
+            EXPECT_EQ(reg.ReadInteger("openlevel"), 3);
+            EXPECT_THROW(reg.WriteInteger("openlevel", 9), ERegistryException);
+            EXPECT_THROW(reg.WriteString("new", "x"), ERegistryException);
+            EXPECT_FALSE(reg.DeleteValue("v1000"));
+        } else {
+            EXPECT_NE(text, old_text_);
+        }
+        EXPECT_FALSE(reg.OpenKey(kReopenKey, true));
+        EXPECT_EQ(text_of(store()), text);
+        struct stat st {};
+        ASSERT_EQ(stat(store().c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0444u);
+        EXPECT_EQ(folder_names(folder()), (std::vector<std::string>{"quarvedt.reg", "quarvedt.reg.lock"}));
+        chmod(store().c_str(), 0644);
+    }
+    EXPECT_TRUE(notices_.empty());
+}
+
+// A settings file that is a symbolic link (a dotfiles checkout): the link stays, its target takes
+// the change. Relative and absolute links, a chain of two, and a link whose target is not there yet.
+TEST_F(RegistryFaults, ALinkedStoreUpdatesItsTarget) {
+    const std::string dotfiles = dir_.path() + "/dotfiles";
+    std::filesystem::create_directories(dotfiles + "/deeper");
+    struct Case {
+        std::string link_text;  // what the link says
+        std::string target;     // the file that must change
+        bool target_exists;
+    };
+    const Case cases[] = {
+        {dotfiles + "/quarvedt.reg", dotfiles + "/quarvedt.reg", true},
+        {"../dotfiles/quarvedt.reg", dotfiles + "/quarvedt.reg", true},
+        {"../dotfiles/second-link", dotfiles + "/deeper/final.reg", true},
+        {dotfiles + "/not-yet.reg", dotfiles + "/not-yet.reg", false},
+    };
+    std::filesystem::remove(dotfiles + "/second-link");
+    ASSERT_EQ(symlink("deeper/final.reg", (dotfiles + "/second-link").c_str()), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link_text);
+        put_old_store();
+        std::filesystem::remove(store());
+        std::filesystem::remove(c.target);
+        if (c.target_exists) {
+            ASSERT_TRUE(write_file(c.target, std::vector<uint8_t>(old_text_.begin(), old_text_.end())));
+        }
+        ASSERT_EQ(symlink(c.link_text.c_str(), store().c_str()), 0);
+
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey(kKey, true));
+        reg.WriteInteger("openlevel", 7);
+        struct stat st {};
+        ASSERT_EQ(lstat(store().c_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode));
+        std::string expected;
+        if (c.target_exists) {
+            RegistryDocument doc = old_settings();
+            change_on_document(doc, 1);
+            expected = doc.Serialize();
+        } else {
+            expected = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Vosko\\quarvedt]\n\"openlevel\"=dword:00000007\n\n";
+        }
+        EXPECT_EQ(text_of(c.target), expected);
+        EXPECT_EQ(reg.ReadInteger("openlevel"), 7);
+    }
+    EXPECT_TRUE(notices_.empty());
 }
 
 }  // namespace

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/registry.h"
 #include "shell/reopen.h"
@@ -177,6 +181,54 @@ TEST_F(ReopenList, DeleteTakesTheLastMatchOnly) {
     EXPECT_EQ(values(), (Values{{"file0", "/same.dat"}, {"file1", "/other.dat"}, {"file3", "/SAME.dat"}}));
     deletereopenfile("/absent.dat");
     EXPECT_EQ(values().size(), 3u);
+}
+
+// Two editors adding at once: each addition lists, writes and deletes as one change, so no entry
+// number is taken twice and nothing is lost but what the cap drops: 400 additions from an empty key
+// took the numbers 0 to 399, and the 25 highest stand, each process's in its own order.
+TEST_F(ReopenList, TwoProcessesAddingAtOnceTakeEveryNumberOnce) {
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    std::vector<pid_t> children;
+    for (int who = 0; who < 2; ++who) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(go[1]);
+            char c;
+            while (read(go[0], &c, 1) > 0) {
+            }
+            for (int i = 0; i < 200; ++i)
+                addreopenfile(QString::fromStdString("/c/p" + std::to_string(who) + "-" + std::to_string(i) + ".dat"));
+            _exit(0);
+        }
+        children.push_back(pid);
+    }
+    close(go[0]);
+    close(go[1]);  // both start now
+    for (pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+
+    const Values v = values();
+    ASSERT_EQ(v.size(), 25u);
+    int last[2] = {-1, -1};
+    std::set<std::string> paths;
+    for (size_t k = 0; k < v.size(); ++k) {
+        EXPECT_EQ(v[k].first, "file" + std::to_string(375 + k));
+        paths.insert(v[k].second);
+        // "/c/p<who>-<i>.dat"
+        const int who = v[k].second[4] - '0';
+        const int i = std::stoi(v[k].second.substr(6));
+        ASSERT_TRUE(who == 0 || who == 1) << v[k].second;
+        EXPECT_GT(i, last[who]) << v[k].second;
+        last[who] = i;
+    }
+    EXPECT_EQ(paths.size(), 25u);
+    // The last addition of each process is among them.
+    EXPECT_TRUE(paths.count("/c/p0-199.dat") || paths.count("/c/p1-199.dat"));
 }
 
 }  // namespace

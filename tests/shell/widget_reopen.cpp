@@ -84,15 +84,20 @@ TEST_F(ReopenMenu, ValueOfAnotherTypeStopsTheRebuildWithItsMessage) {
     put("file2", "/levels/c.dat");
     Tfred& w = restart();
     EXPECT_TRUE(messages().contains("Error in Recreatemenuopen"));
-    // Entries made before the failure stay.
+    // Entries made before the failure stay, and there is still one element per listed name:
+    // element i stands for the i-th value, those not reached stay empty.
     EXPECT_EQ(captions(), QStringList({"/levels/c.dat"}));
-    ASSERT_EQ(w.reopen_items.size(), 1u);
-    EXPECT_EQ(w.reopen_items[0]->filepath, "/levels/c.dat");
+    ASSERT_EQ(w.reopen_items.size(), 3u);
+    EXPECT_EQ(w.reopen_items[0], nullptr);
+    EXPECT_EQ(w.reopen_items[1], nullptr);
+    ASSERT_NE(w.reopen_items[2], nullptr);
+    EXPECT_EQ(w.reopen_items[2]->filepath, "/levels/c.dat");
 
     // Such a value never keeps a good file from entering the list or from being closed.
     const QString good = put_file("good.dat", make_classic_image(3));
     open(good);
     EXPECT_TRUE(w.coll.collection_loaded);
+    EXPECT_TRUE(w.ReopenItem->isEnabled());  // the menu changes of the open count three names
     {
         TRegistry reg;
         ASSERT_TRUE(reg.OpenKey(kKey, true));

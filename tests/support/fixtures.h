@@ -125,3 +125,19 @@ private:
     bool had_old_ = false;
     std::string old_;
 };
+
+// Another process holding an exclusive flock on path (a second editor stopped in a debugger): a
+// forked child takes it and keeps it until the object goes.
+class HeldFileLock {
+public:
+    explicit HeldFileLock(const std::string& path);
+    ~HeldFileLock();
+    HeldFileLock(const HeldFileLock&) = delete;
+    HeldFileLock& operator=(const HeldFileLock&) = delete;
+    bool held() const { return held_; }
+
+private:
+    int pid_ = -1;
+    int release_ = -1;  // the child lets go when this closes
+    bool held_ = false;
+};
