@@ -22,7 +22,7 @@ CollectionState make_state(const char* path, int rows, int cols, int levels) {
     }
     CollectionState s;
     const FormatDecision d = decide_format(path, img, int32_t(img.size() - 1));
-    s.set_geometry(d.format_file, d.level_rows, d.level_cols, d.level_size);
+    s.set_geometry(d.file_format, d.level_rows, d.level_cols, d.level_size);
     s.collection_size = int32_t(img.size() - 1);
     s.collection_buf = std::move(img);
     return s;
@@ -57,12 +57,12 @@ void run_copy(benchmark::State& state, const CollectionState& s) {
 void run_records_only(benchmark::State& state, const CollectionState& s) {
     const auto count = size_t(s.level_count());
     for (auto _ : state) {
-        std::vector<record_level> levels;
+        std::vector<LevelRecord> levels;
         levels.reserve(count);
         for (size_t n = 0; n < count; ++n) {
-            record_level& lv = levels.emplace_back();
+            LevelRecord& lv = levels.emplace_back();
             lv.tiles = TileGrid(size_t(s.level_rows), size_t(s.level_cols));
-            lv.specports.resize(43);
+            lv.port_table.resize(43);
         }
         benchmark::DoNotOptimize(levels.data());
         state.PauseTiming();

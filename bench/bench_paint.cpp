@@ -9,11 +9,11 @@
 
 #include "collection/decoder.h"
 #include "collection/format.h"
-#include "editor/cellsprites.h"
-#include "editor/editorstate.h"
+#include "editor/cell_sprites.h"
+#include "editor/editor_state.h"
 #include "editor/painting.h"
-#include "editor/rectpreview.h"
-#include "editor/tiletable.h"
+#include "editor/rect_preview.h"
+#include "editor/tile_table.h"
 #include "tests/support/fixtures.h"
 
 namespace {
@@ -21,8 +21,8 @@ namespace {
 // One loaded level of rows x cols cells, every one holding code, with its cell sprites.
 struct View {
     CollectionState coll;
-    TSpriteEngine root;
-    TPictureCollection pics = tile_picture_collection();
+    RootSprite root;
+    PictureSet pics = tile_picture_set();
 
     View(int rows, int cols, uint8_t code) {
         const bool ztv = !(rows == 24 && cols == 60);
@@ -36,17 +36,17 @@ struct View {
             img[10] = uint8_t(rows);
         }
         const FormatDecision d = decide_format(path, img, level_size);
-        coll.set_geometry(d.format_file, d.level_rows, d.level_cols, d.level_size);
+        coll.set_geometry(d.file_format, d.level_rows, d.level_cols, d.level_size);
         coll.collection_size = level_size;
         coll.collection_buf = std::move(img);
         std::vector<std::string> lines;
         decode_levels(coll, lines);
         coll.collection_loaded = true;
-        root.SetPos(16, 16);
+        root.set_pos(16, 16);
         make_cell_sprites(root, coll.levels[0], pics);
     }
     PaintResult paint(int32_t row, int32_t col, int32_t code, Tool tool) {
-        return Painter(coll, 0, root, pics, code, tool).paint_koor(col, row);
+        return Painter(coll, 0, root, pics, code, tool).paint_cell(col, row);
     }
 };
 
@@ -90,21 +90,21 @@ void BM_GroupDrag1000Moves255x255(benchmark::State& state) { group_drag(state, 2
 void rectangle_fill_drag(benchmark::State& state, int32_t code) {
     View v(255, 255, 2);
     EditorState ed;
-    ed.curobject = code;
+    ed.chosen_tile = code;
     int64_t cells = 0;
     for (auto _ : state) {
         rect_press(ed, {0, 0});
-        v.paint(0, 0, ed.curobject, Tool::RectangleFill);
+        v.paint(0, 0, ed.chosen_tile, Tool::RectangleFill);
         for (int m = 0; m < 200; ++m) {
             const int t = m < 100 ? m : 199 - m;
             const int cell = t * 254 / 99;
             int32_t step = 0;
             const RectStepResult r = rect_step(
                 ed, v.coll.levels[0], {cell, cell}, Tool::RectangleFill,
-                [&](int32_t r, int32_t c) { v.paint(r, c, ed.curobject, Tool::RectangleFill); }, step);
+                [&](int32_t r, int32_t c) { v.paint(r, c, ed.chosen_tile, Tool::RectangleFill); }, step);
             cells += r.painted + r.restored;
         }
-        const record_level& lv = v.coll.levels[0];
+        const LevelRecord& lv = v.coll.levels[0];
         if (lv.infotrons != (code == 4) || lv.electrons != (code == 24))
             state.SkipWithError("the counts are not those of the level left behind");
     }

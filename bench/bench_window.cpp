@@ -24,10 +24,10 @@
 #include <string>
 #include <vector>
 
-#include "collection/fileread.h"
+#include "collection/file_read.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
-#include "shell/tfred.h"
+#include "window/main_window.h"
 
 namespace {
 
@@ -74,24 +74,24 @@ QString write(const QString& name, const std::vector<uint8_t>& bytes) {
     return path;
 }
 
-std::unique_ptr<Tfred> window_with(const QString& path) {
-    auto w = std::make_unique<Tfred>();
-    w->dialogcol.FileName = path;
-    w->openfilelevels();
+std::unique_ptr<MainWindow> window_with(const QString& path) {
+    auto w = std::make_unique<MainWindow>();
+    w->open_dialog.file_name = path;
+    w->load_collection_file();
     if (!w->coll.collection_loaded) std::abort();
     return w;
 }
 
 // Switches back and forth between two levels, as picking them in the list does.
 void switch_levels(benchmark::State& state, const QString& path) {
-    std::unique_ptr<Tfred> w = window_with(path);
+    std::unique_ptr<MainWindow> w = window_with(path);
     int next = 1;
     for (auto _ : state) {
-        w->ComboBox2->setCurrentIndex(next);
-        w->ComboBox2Change();
+        w->level_list->setCurrentIndex(next);
+        w->level_chosen();
         next = 1 - next;
     }
-    state.counters["sprites"] = double(w->SpriteEngine.Engine.Count());
+    state.counters["sprites"] = double(w->sprite_engine.root.count());
 }
 
 void BM_LevelSwitch_Classic24x60(benchmark::State& state) {
@@ -113,13 +113,13 @@ double cpu_seconds() {
 // Ten seconds of an active, idle window showing a classic level with electrons: processor time
 // used per wall second, as a share of one core.
 void BM_IdleWindowCpu(benchmark::State& state) {
-    std::unique_ptr<Tfred> w = window_with(write(QStringLiteral("idle.dat"), classic_image(1)));
+    std::unique_ptr<MainWindow> w = window_with(write(QStringLiteral("idle.dat"), classic_image(1)));
     w->show();
     w->activateWindow();
     QApplication::setActiveWindow(w.get());
     QApplication::processEvents();
     for (auto _ : state) {
-        const long long ticks0 = w->DXTimer->Ticks();
+        const long long ticks0 = w->frame_timer->ticks();
         const double cpu0 = cpu_seconds();
         QElapsedTimer wall;
         wall.start();
@@ -130,7 +130,7 @@ void BM_IdleWindowCpu(benchmark::State& state) {
         const double cpu = cpu_seconds() - cpu0;
         state.SetIterationTime(seconds);
         state.counters["cpu_percent_of_one_core"] = 100.0 * cpu / seconds;
-        state.counters["frames_per_second"] = double(w->DXTimer->Ticks() - ticks0) / seconds;
+        state.counters["frames_per_second"] = double(w->frame_timer->ticks() - ticks0) / seconds;
     }
 }
 BENCHMARK(BM_IdleWindowCpu)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
@@ -170,21 +170,21 @@ int first_frame_child(const char* path) {
     int argc = 1;
     char name[] = "bench_window";
     char* argv[] = {name, nullptr};
-    TApplication app(argc, argv);
-    app.Title = QStringLiteral("Quarvel levels Editor");
-    Dialogs::Install(std::make_unique<ScriptedDialogs>());
-    Tfred::SetProgramFolder(QFileInfo(QString::fromLocal8Bit(path)).absolutePath());
-    Tfred w;
+    EditorApplication app(argc, argv);
+    app.title = QStringLiteral("Quarvel levels Editor");
+    Dialogs::install(std::make_unique<ScriptedDialogs>());
+    MainWindow::set_program_folder(QFileInfo(QString::fromLocal8Bit(path)).absolutePath());
+    MainWindow w;
     w.show();
     w.activateWindow();
     QApplication::setActiveWindow(&w);
-    w.dialogcol.FileName = QString::fromLocal8Bit(path);
-    w.openfilelevels();
+    w.open_dialog.file_name = QString::fromLocal8Bit(path);
+    w.load_collection_file();
     if (!w.coll.collection_loaded) return 2;
-    const long long ticks0 = w.DXTimer->Ticks();
+    const long long ticks0 = w.frame_timer->ticks();
     QElapsedTimer waited;
     waited.start();
-    while (w.DXTimer->Ticks() == ticks0) {
+    while (w.frame_timer->ticks() == ticks0) {
         if (waited.elapsed() > 60000) return 3;
         QApplication::processEvents(QEventLoop::AllEvents, 10);
     }
@@ -268,10 +268,10 @@ int main(int argc, char** argv) {
     setenv("XDG_CONFIG_HOME", config_path.constData(), 1);
     g_folder = QString::fromLocal8Bit(config_path);
 
-    TApplication app(argc, argv);
-    app.Title = QStringLiteral("Quarvel levels Editor");
-    Dialogs::Install(std::make_unique<ScriptedDialogs>());
-    Tfred::SetProgramFolder(g_folder);
+    EditorApplication app(argc, argv);
+    app.title = QStringLiteral("Quarvel levels Editor");
+    Dialogs::install(std::make_unique<ScriptedDialogs>());
+    MainWindow::set_program_folder(g_folder);
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

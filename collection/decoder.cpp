@@ -8,8 +8,8 @@
 #include <string_view>
 
 
-#include "collection/recordaddress.h"
-#include "collection/textutil.h"
+#include "collection/record_address.h"
+#include "collection/text_util.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ struct ByteTexts {
     std::array<std::array<char, 4>, 256> trailing{};  // P(v) + " "
     ByteTexts() {
         for (int v = 0; v < 256; ++v) {
-            const std::string p = padleft(std::to_string(v), 3, " ");
+            const std::string p = pad_left(std::to_string(v), 3, " ");
             const std::string lead = " " + p;
             const std::string trail = p + " ";
             std::copy(lead.begin(), lead.end(), text[size_t(v)].begin());
@@ -216,7 +216,7 @@ void append_ztv_dump(std::string& out, const CollectionState& s, const LevelGeom
 
 namespace {
 
-// padleft(n, 3, "0") + " " + title into out, reusing out's block when it is big enough.
+// pad_left(n, 3, "0") + " " + title into out, reusing out's block when it is big enough.
 void put_list_line(std::string& out, int32_t n, const char* title, size_t title_len) {
     char head[16];
     char* h = head;
@@ -258,7 +258,7 @@ bool decode(CollectionState& s, std::vector<std::string>* list, int32_t& listed)
             return true;
         }
         const uint8_t* buf = s.collection_buf.data();
-        const bool ztv = s.format_file == format_ztv;
+        const bool ztv = s.file_format == format_ztv;
         const size_t rows = size_t(std::max(g.rows, 0));
         const size_t cols = size_t(std::max(g.cols, 0));
 
@@ -274,15 +274,15 @@ bool decode(CollectionState& s, std::vector<std::string>* list, int32_t& listed)
             while (t0 < t1 && static_cast<unsigned char>(*t0) <= 32) ++t0;
             while (t1 > t0 && static_cast<unsigned char>(t1[-1]) <= 32) --t1;
 
-            record_level& lv = s.levels.emplace_back();
+            LevelRecord& lv = s.levels.emplace_back();
             lv.title.assign(t0, t1);
             lv.number = n;
             lv.infotrons = 0;
             lv.electrons = 0;
-            lv.infotronsneeded = info[30];
+            lv.infotrons_needed = info[30];
             lv.gravity = info[4] == 1;
-            lv.freezezonks = info[29] == 2;
-            if (!ztv) lv.specports.assign(reinterpret_cast<const char*>(info + 31), 43);
+            lv.freeze_zonks = info[29] == 2;
+            if (!ztv) lv.port_table.assign(reinterpret_cast<const char*>(info + 31), 43);
 
             // The level's tiles lie row after row without a gap, as the grid keeps them: one copy.
             lv.tiles.assign_bytes(rows, cols, buf + g.tile_offset(n, 0, 0));
@@ -316,18 +316,18 @@ std::string level_dump(const CollectionState& s, int32_t n) {
     std::string out;
     if (n < 1 || n > whole_records(s)) return out;
     const LevelGeometry g = LevelGeometry::of(s);
-    if (s.format_file == format_ztv)
+    if (s.file_format == format_ztv)
         append_ztv_dump(out, s, g, n);
-    else if (s.format_file == format_korbalux && g.info_length() >= 96)
+    else if (s.file_format == format_korbalux && g.info_length() >= 96)
         append_classic_dump(out, s.collection_buf.data() + g.info_offset(n, 0));
     return out;
 }
 
 const std::string& level_infotext(CollectionState& s, int32_t index) {
-    record_level& lv = s.levels.at(size_t(index));
+    LevelRecord& lv = s.levels.at(size_t(index));
     // A dump is never empty once made, so empty means not made yet.
-    if (lv.infotext.empty()) lv.infotext = level_dump(s, index + 1);
-    return lv.infotext;
+    if (lv.info_text.empty()) lv.info_text = level_dump(s, index + 1);
+    return lv.info_text;
 }
 
 void keep_dumps_before_writing(CollectionState& s, int32_t n) {
@@ -335,7 +335,7 @@ void keep_dumps_before_writing(CollectionState& s, int32_t n) {
     if (n < 1 || n > made) return;
     const LevelGeometry g = LevelGeometry::of(s);
     int32_t first = n;
-    if (s.format_file == format_ztv && g.level_size > 0) {
+    if (s.file_format == format_ztv && g.level_size > 0) {
         // Level m's window runs from its record's start + rows x cols for 241 bytes, so it can
         // reach into the records of the levels behind it.
         const int64_t reach = int64_t(g.rows) * g.cols + kZtvWindowBytes;

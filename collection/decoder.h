@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "collection/collectionstate.h"
+#include "collection/collection_state.h"
 
-// The level list line of level n: padleft(n, 3, "0") + " " + title (title bytes kept as bytes).
+// The level list line of level n: pad_left(n, 3, "0") + " " + title (title bytes kept as bytes).
 std::string level_list_line(int32_t n, const std::string& title);
 
 // Builds one record per whole record into s.levels (which the caller has emptied) and one line
@@ -22,7 +22,7 @@ bool decode_levels(CollectionState& s, int32_t& listed);
 // ends with the image's last byte. Empty when n names no level.
 std::string level_dump(const CollectionState& s, int32_t n);
 
-// The infotext of levels[index]. Dumps are made when first asked for, not at decoding (they would
+// The info_text of levels[index]. Dumps are made when first asked for, not at decoding (they would
 // take many times the file's size for a large collection), and then kept in the record.
 const std::string& level_infotext(CollectionState& s, int32_t index);
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "collection/collectionstate.h"
+#include "collection/collection_state.h"
 
 std::string file_extension(const std::string& path) {
     const size_t slash = path.rfind('/');
@@ -17,7 +17,7 @@ std::string file_extension(const std::string& path) {
 FormatDecision decide_format(const std::string& path, const std::vector<uint8_t>& image, int32_t size) {
     FormatDecision d;
     if (file_extension(path) == ".ztv") {
-        d.format_file = format_ztv;
+        d.file_format = format_ztv;
         // Both geometry bytes lie in the first record's header; an image too short to hold them
         // holds no whole record either, so it gets geometry 0 rather than bytes from outside it.
         const int64_t have = std::min<int64_t>(size, int64_t(image.size()));
@@ -29,7 +29,7 @@ FormatDecision decide_format(const std::string& path, const std::vector<uint8_t>
         d.panel0 = "format file: ztv";
         d.panel1 = "size: ?";
     } else {
-        d.format_file = format_korbalux;
+        d.file_format = format_korbalux;
         d.level_rows = 24;
         d.level_cols = 60;
         d.level_size = 1536;

@@ -6,7 +6,7 @@
 #include <vector>
 
 struct FormatDecision {
-    uint8_t format_file = 0;  // 1 ztv, 2 classic
+    uint8_t file_format = 0;  // 1 ztv, 2 classic
     int32_t level_rows = 0;
     int32_t level_cols = 0;
     int32_t level_size = 0;

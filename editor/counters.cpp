@@ -1,6 +1,6 @@
 #include "editor/counters.h"
 
-InfotronElectronCount count_infotrons_electrons(const record_level& level) {
+InfotronElectronCount count_infotrons_electrons(const LevelRecord& level) {
     InfotronElectronCount n;
     for (int32_t code : level.tiles.cells()) {
         n.infotrons += code == kInfotron;
@@ -9,7 +9,7 @@ InfotronElectronCount count_infotrons_electrons(const record_level& level) {
     return n;
 }
 
-void recount_infotrons_electrons(record_level& level) {
+void recount_infotrons_electrons(LevelRecord& level) {
     InfotronElectronCount n = count_infotrons_electrons(level);
     level.infotrons = n.infotrons;
     level.electrons = n.electrons;
@@ -19,4 +19,4 @@ std::string counters_text(int32_t infotrons, int32_t electrons) {
     return std::to_string(infotrons) + "/" + std::to_string(electrons);
 }
 
-std::string counters_text(const record_level& level) { return counters_text(level.infotrons, level.electrons); }
+std::string counters_text(const LevelRecord& level) { return counters_text(level.infotrons, level.electrons); }

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "collection/collectionstate.h"
+#include "collection/collection_state.h"
 
 struct InfotronElectronCount {
     int32_t infotrons = 0;
@@ -15,19 +15,19 @@ inline constexpr int32_t kInfotron = 4;
 inline constexpr int32_t kElectron = 24;
 
 // A full count of the grid.
-InfotronElectronCount count_infotrons_electrons(const record_level& level);
-// Pereshetinf's count: stores a full count in the record's infotrons and electrons.
-void recount_infotrons_electrons(record_level& level);
+InfotronElectronCount count_infotrons_electrons(const LevelRecord& level);
+// recount_counters's count: stores a full count in the record's infotrons and electrons.
+void recount_infotrons_electrons(LevelRecord& level);
 // infotrons + "/" + electrons, in decimal: "5/3".
 std::string counters_text(int32_t infotrons, int32_t electrons);
-std::string counters_text(const record_level& level);
-// Keeps level's counts a full count when one of its cells goes from oldtile to newtile: a cost
+std::string counters_text(const LevelRecord& level);
+// Keeps level's counts a full count when one of its cells goes from old_tile to new_tile: a cost
 // per written cell that does not grow with the level.
-inline void update_counts(record_level& level, int32_t oldtile, int32_t newtile) {
-    level.infotrons += int32_t(newtile == kInfotron) - int32_t(oldtile == kInfotron);
-    level.electrons += int32_t(newtile == kElectron) - int32_t(oldtile == kElectron);
+inline void update_counts(LevelRecord& level, int32_t old_tile, int32_t new_tile) {
+    level.infotrons += int32_t(new_tile == kInfotron) - int32_t(old_tile == kInfotron);
+    level.electrons += int32_t(new_tile == kElectron) - int32_t(old_tile == kElectron);
 }
-// Whether writing newtile over oldtile changes a count.
-inline bool changes_counters(int32_t oldtile, int32_t newtile) {
-    return oldtile != newtile && (oldtile == kInfotron || oldtile == kElectron || newtile == kInfotron || newtile == kElectron);
+// Whether writing new_tile over old_tile changes a count.
+inline bool changes_counters(int32_t old_tile, int32_t new_tile) {
+    return old_tile != new_tile && (old_tile == kInfotron || old_tile == kElectron || new_tile == kInfotron || new_tile == kElectron);
 }

@@ -26,7 +26,7 @@ bool cell_inside(CellPos c, int32_t rows, int32_t cols) {
     return c.row >= 0 && c.row < rows && c.col >= 0 && c.col < cols;
 }
 
-int32_t koor_pixel(int32_t cell, double offset) {
+int32_t cell_paint_pixel(int32_t cell, double offset) {
     double p = round_half_even(double(cell) * kCellSize + offset) + 1;
     return saturate(p);
 }

@@ -28,7 +28,7 @@ bool cell_inside(CellPos c, int32_t rows, int32_t cols);
 
 // The pixel one step inside a cell's top-left corner, the point a cell is painted through:
 // round_half_even(cell * 16 + offset) + 1 (saturated). Used for the column with vx, the row with vy.
-int32_t koor_pixel(int32_t cell, double offset);
+int32_t cell_paint_pixel(int32_t cell, double offset);
 
 // Where the cursor image stands for pointer (x, y): (x - width / 2 - vx, y - height / 2 - vy), in
 // doubles (a width of 13 gives 6.5), plus 2 on both axes while Flood is down.

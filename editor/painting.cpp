@@ -3,18 +3,18 @@
 #include <exception>
 #include <optional>
 
-#include "collection/recordaddress.h"
-#include "editor/cellsprites.h"
+#include "collection/record_address.h"
+#include "editor/cell_sprites.h"
 #include "editor/counters.h"
-#include "editor/tiletable.h"
+#include "editor/tile_table.h"
 
 namespace {
 
-int32_t grid_rows(const record_level& lv) { return int32_t(lv.tiles.size()); }
-int32_t grid_cols(const record_level& lv) { return lv.tiles.empty() ? 0 : int32_t(lv.tiles[0].size()); }
+int32_t grid_rows(const LevelRecord& lv) { return int32_t(lv.tiles.size()); }
+int32_t grid_cols(const LevelRecord& lv) { return lv.tiles.empty() ? 0 : int32_t(lv.tiles[0].size()); }
 
 // The grid cell, or nullptr when the cell is not in it.
-uint8_t* tile_at(record_level& lv, CellPos c) {
+uint8_t* tile_at(LevelRecord& lv, CellPos c) {
     if (c.row < 0 || size_t(c.row) >= lv.tiles.size()) return nullptr;
     const std::span<uint8_t> row = lv.tiles[size_t(c.row)];
     if (c.col < 0 || size_t(c.col) >= row.size()) return nullptr;
@@ -28,7 +28,7 @@ std::string cell_text(CellPos c) { return "(" + std::to_string(c.row) + ", " + s
 bool level_is_current(const CollectionState& coll, int32_t index) {
     if (!coll.collection_loaded || index < 0 || size_t(index) >= coll.levels.size()) return false;
     if (index >= coll.level_count()) return false;
-    const record_level& lv = coll.levels[size_t(index)];
+    const LevelRecord& lv = coll.levels[size_t(index)];
     return !lv.tiles.empty() && !lv.tiles[0].empty();
 }
 
@@ -43,11 +43,11 @@ int32_t group_cells(CellPos centre, int32_t rows, int32_t cols, std::array<CellP
 }
 
 bool flood_cells(const TileGrid& tiles, CellPos start, int32_t target,
-                 int32_t curobject, const std::function<bool(CellPos)>& write) {
-    if (target == curobject) return true;
+                 int32_t chosen_tile, const std::function<bool(CellPos)>& write) {
+    if (target == chosen_tile) return true;
     // One frame per cell being filled from, remembering which neighbour it tries next, so the
     // cells are written in exactly the order of the recursive fill.
-    struct Frame {
+    struct frame {
         int32_t row;
         int32_t col;
         int32_t next;  // 0 up, 1 right, 2 down, 3 left, 4 done
@@ -55,10 +55,10 @@ bool flood_cells(const TileGrid& tiles, CellPos start, int32_t target,
     static constexpr int32_t kDr[4] = {-1, 0, 1, 0};
     static constexpr int32_t kDc[4] = {0, 1, 0, -1};
     const int64_t rows = int64_t(tiles.size());
-    std::vector<Frame> stack;
+    std::vector<frame> stack;
     stack.push_back({start.row, start.col, 0});
     while (!stack.empty()) {
-        Frame& f = stack.back();
+        frame& f = stack.back();
         if (f.next == 4) {
             stack.pop_back();
             continue;
@@ -70,7 +70,7 @@ bool flood_cells(const TileGrid& tiles, CellPos start, int32_t target,
         const std::span<const uint8_t> row = tiles[size_t(nr)];
         if (nc < 0 || nc >= int64_t(row.size())) continue;
         const int32_t t = row[size_t(nc)];
-        if (t != target || t == curobject) continue;
+        if (t != target || t == chosen_tile) continue;
         const CellPos n{int32_t(nr), int32_t(nc)};
         if (!write(n)) return false;
         stack.push_back({n.row, n.col, 0});  // f is not used past this point
@@ -78,18 +78,18 @@ bool flood_cells(const TileGrid& tiles, CellPos start, int32_t target,
     return true;
 }
 
-Painter::Painter(CollectionState& coll, int32_t level_index, TSprite& root, const TPictureCollection& pictures,
-                 int32_t curobject, Tool tool)
-    : coll_(coll), index_(level_index), root_(root), pictures_(pictures), curobject_(curobject), tool_(tool) {}
+Painter::Painter(CollectionState& coll, int32_t level_index, Sprite& root, const PictureSet& pictures,
+                 int32_t chosen_tile, Tool tool)
+    : coll_(coll), index_(level_index), root_(root), pictures_(pictures), chosen_tile_(chosen_tile), tool_(tool) {}
 
-TSprite* Painter::findsprite(int32_t row, int32_t col) const {
-    return root_.FindFirstAt(double(col) * kCellSize, double(row) * kCellSize);
+Sprite* Painter::find_sprite(int32_t row, int32_t col) const {
+    return root_.find_first_at(double(col) * kCellSize, double(row) * kCellSize);
 }
 
-const TPictureCollectionItem* Painter::picture(PaintResult& r) {
+const PictureItem* Painter::picture(PaintResult& r) {
     if (!picture_) {
-        std::string name = picture_of_code(curobject_);
-        picture_ = pictures_.FindOrNull(name);
+        std::string name = picture_of_code(chosen_tile_);
+        picture_ = pictures_.find_or_null(name);
         electron_ = name == kElectronPicture;
         if (!picture_) {
             r.error = "Image '" + name + "' not found";
@@ -99,25 +99,25 @@ const TPictureCollectionItem* Painter::picture(PaintResult& r) {
     return picture_;
 }
 
-bool Painter::setcellobject(CellPos cell, TSprite* sprite, int32_t oldtile, PaintResult& r) {
-    auto* image = dynamic_cast<TImageSprite*>(sprite);
+bool Painter::set_cell_tile(CellPos cell, Sprite* sprite, int32_t old_tile, PaintResult& r) {
+    auto* image = dynamic_cast<ImageSprite*>(sprite);
     if (!image) {
         r.error = "no cell sprite at " + cell_text(cell);
         return false;
     }
-    record_level& lv = coll_.levels[size_t(index_)];
+    LevelRecord& lv = coll_.levels[size_t(index_)];
     uint8_t* tile = tile_at(lv, cell);
     if (!tile) {
         r.error = "cell " + cell_text(cell) + " outside the level";
         return false;
     }
     uint8_t& byte = bytes_->tile(cell.row, cell.col);  // throws before anything is written
-    const TPictureCollectionItem* item = picture(r);
+    const PictureItem* item = picture(r);
     if (!item) return false;
 
-    const uint8_t code = uint8_t(uint32_t(curobject_) & 0xFFu);
+    const uint8_t code = uint8_t(uint32_t(chosen_tile_) & 0xFFu);
     // The counts follow each write, so they stay a full count without counting the grid again.
-    if (changes_counters(oldtile, curobject_)) recount_ = true;
+    if (changes_counters(old_tile, chosen_tile_)) recount_ = true;
     update_counts(lv, *tile, code);
     *tile = code;
     byte = code;
@@ -129,50 +129,50 @@ bool Painter::setcellobject(CellPos cell, TSprite* sprite, int32_t oldtile, Pain
 PaintResult Painter::paint_pixel(int32_t x, int32_t y) {
     PaintResult r;
     recount_ = false;
-    if (!level_is_current(coll_, index_) || curobject_ < 0) return r;
-    record_level& lv = coll_.levels[size_t(index_)];
+    if (!level_is_current(coll_, index_) || chosen_tile_ < 0) return r;
+    LevelRecord& lv = coll_.levels[size_t(index_)];
     try {
         r.step = 2;
         const int32_t rows = grid_rows(lv);
         const int32_t cols = grid_cols(lv);
-        const CellPos cell = cell_at(x, y, root_.X(), root_.Y());
+        const CellPos cell = cell_at(x, y, root_.x(), root_.y());
         if (!cell_inside(cell, rows, cols)) return r;
         r.step = 3;
         r.cell = cell;
         r.step = 4;
-        TSprite* sprite = findsprite(cell.row, cell.col);
+        Sprite* sprite = find_sprite(cell.row, cell.col);
         if (!sprite) return r;
         const uint8_t* start = tile_at(lv, cell);
         if (!start) return r;
-        const int32_t oldtile = *start;
+        const int32_t old_tile = *start;
         coll_.collection_modified = true;
         r.painted = true;
         r.step = 5;
         bytes_.emplace(coll_, index_ + 1);
 
-        bool ok = setcellobject(cell, sprite, oldtile, r);
+        bool ok = set_cell_tile(cell, sprite, old_tile, r);
         if (ok && tool_ == Tool::Group) {
             std::array<CellPos, 8> around{};
             const int32_t n = group_cells(cell, rows, cols, around);
             for (int32_t i = 0; ok && i < n; ++i) {
                 const CellPos c = around[size_t(i)];
-                TSprite* s = findsprite(c.row, c.col);
+                Sprite* s = find_sprite(c.row, c.col);
                 const uint8_t* t = tile_at(lv, c);
                 if (!s || !t) {
                     r.error = "no cell sprite at " + cell_text(c);
                     ok = false;
                     break;
                 }
-                ok = setcellobject(c, s, *t, r);
+                ok = set_cell_tile(c, s, *t, r);
             }
         } else if (ok && tool_ == Tool::Flood) {
-            ok = flood_cells(lv.tiles, cell, oldtile, curobject_, [&](CellPos c) {
-                TSprite* s = findsprite(c.row, c.col);
+            ok = flood_cells(lv.tiles, cell, old_tile, chosen_tile_, [&](CellPos c) {
+                Sprite* s = find_sprite(c.row, c.col);
                 if (!s) {
                     r.error = "no cell sprite at " + cell_text(c);
                     return false;
                 }
-                return setcellobject(c, s, oldtile, r);
+                return set_cell_tile(c, s, old_tile, r);
             });
         }
         if (ok) r.step = 6;
@@ -186,6 +186,6 @@ PaintResult Painter::paint_pixel(int32_t x, int32_t y) {
     return r;
 }
 
-PaintResult Painter::paint_koor(int32_t col, int32_t row) {
-    return paint_pixel(koor_pixel(col, root_.X()), koor_pixel(row, root_.Y()));
+PaintResult Painter::paint_cell(int32_t col, int32_t row) {
+    return paint_pixel(cell_paint_pixel(col, root_.x()), cell_paint_pixel(row, root_.y()));
 }

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "collection/collectionstate.h"
-#include "collection/recordaddress.h"
+#include "collection/collection_state.h"
+#include "collection/record_address.h"
 #include "editor/geometry.h"
 #include "editor/tool.h"
-#include "platform/pictureitem.h"
-#include "platform/spriteengine.h"
+#include "platform/picture_set.h"
+#include "platform/sprites.h"
 
 // Whether levels[index] is there to be edited: a collection is loaded, the index names a level whose
 // record lies whole in the image, and its grid has at least one cell.
@@ -27,13 +27,13 @@ bool level_is_current(const CollectionState& coll, int32_t index);
 int32_t group_cells(CellPos centre, int32_t rows, int32_t cols, std::array<CellPos, 8>& out);
 
 // The flood from start, whose own cell has already been written: for each neighbour of a cell in the
-// order up, right, down, left, a neighbour inside the grid that holds target and not curobject is
+// order up, right, down, left, a neighbour inside the grid that holds target and not chosen_tile is
 // written through write(cell) and the fill goes on from it before the next neighbour is looked at
 // (depth first). Same cells, same order as that recursion, on an explicit stack, so the largest level
-// cannot exhaust the call stack. write must leave the cell holding curobject, or return false to stop
-// the fill. Returns false when write stopped it. target == curobject writes nothing.
+// cannot exhaust the call stack. write must leave the cell holding chosen_tile, or return false to stop
+// the fill. Returns false when write stopped it. target == chosen_tile writes nothing.
 bool flood_cells(const TileGrid& tiles, CellPos start, int32_t target,
-                 int32_t curobject, const std::function<bool(CellPos)>& write);
+                 int32_t chosen_tile, const std::function<bool(CellPos)>& write);
 
 // What one paint did. The window reports failed as "Error in Updateimageobject " + step.
 struct PaintResult {
@@ -52,45 +52,45 @@ struct PaintResult {
 // Cheap to make; make one per paint (the tile may change between paints).
 class Painter {
 public:
-    Painter(CollectionState& coll, int32_t level_index, TSprite& root, const TPictureCollection& pictures,
-            int32_t curobject, Tool tool);
+    Painter(CollectionState& coll, int32_t level_index, Sprite& root, const PictureSet& pictures,
+            int32_t chosen_tile, Tool tool);
 
     // The paint at view pixel (x, y) with the root's position as the view offset. The caller tests
     // that a cursor image exists; this tests the rest:
-    //   1. no current level (level_is_current) or curobject < 0: nothing, not failed;
+    //   1. no current level (level_is_current) or chosen_tile < 0: nothing, not failed;
     //   2. pixel outside the grid: nothing;
     //   3. the cell = cell_at(x, y, vx, vy);
-    //   4. findsprite finds no sprite for it: nothing, collection_modified untouched;
-    //   5. collection_modified := true (also when the cell already holds curobject), write the cell,
+    //   4. find_sprite finds no sprite for it: nothing, collection_modified untouched;
+    //   5. collection_modified := true (also when the cell already holds chosen_tile), write the cell,
     //      then by tool: Group writes group_cells (each with its own former tile, whether or not it
-    //      already holds curobject); Flood runs flood_cells from it with the cell's former tile as
+    //      already holds chosen_tile); Flood runs flood_cells from it with the cell's former tile as
     //      target; Single and the rectangle tools write the one cell;
     //   6. done.
     // A brush or fill cell without its sprite stops the paint as failed at step 5; that cell and the
     // ones after it are not written. Each write keeps the record's counts equal to a full count of
     // the grid; when any write replaced a 4 or 24 by another tile, or put one in: counters_changed.
     PaintResult paint_pixel(int32_t x, int32_t y);
-    // updateimageobject_KOOR: paint_pixel(koor_pixel(col, vx), koor_pixel(row, vy)).
-    PaintResult paint_koor(int32_t col, int32_t row);
+    // paint_cell: paint_pixel(cell_paint_pixel(col, vx), cell_paint_pixel(row, vy)).
+    PaintResult paint_cell(int32_t col, int32_t row);
 
-    // findsprite: the first child of root, in add order, standing exactly at (col * 16, row * 16);
+    // find_sprite: the first child of root, in add order, standing exactly at (col * 16, row * 16);
     // nullptr when none does.
-    TSprite* findsprite(int32_t row, int32_t col) const;
+    Sprite* find_sprite(int32_t row, int32_t col) const;
 
 private:
-    // setcellobject: checks every part of the write (sprite, image byte, picture) before it changes
+    // set_cell_tile: checks every part of the write (sprite, image byte, picture) before it changes
     // anything, so a failing cell is left as it was. Returns false with error set on failure.
-    bool setcellobject(CellPos cell, TSprite* sprite, int32_t oldtile, PaintResult& r);
-    const TPictureCollectionItem* picture(PaintResult& r);
+    bool set_cell_tile(CellPos cell, Sprite* sprite, int32_t old_tile, PaintResult& r);
+    const PictureItem* picture(PaintResult& r);
 
     CollectionState& coll_;
     int32_t index_;
-    TSprite& root_;
-    const TPictureCollection& pictures_;
-    int32_t curobject_;
+    Sprite& root_;
+    const PictureSet& pictures_;
+    int32_t chosen_tile_;
     Tool tool_;
-    const TPictureCollectionItem* picture_ = nullptr;  // of curobject, looked up at the first write
-    bool electron_ = false;                            // curobject's picture is "pomj"
-    bool recount_ = false;                             // a write changed a count
-    std::optional<LevelBytes> bytes_;                  // the level's bytes while a paint runs
+    const PictureItem* picture_ = nullptr;  // of chosen_tile, looked up at the first write
+    bool electron_ = false;                 // chosen_tile's picture is "pomj"
+    bool recount_ = false;                  // a write changed a count
+    std::optional<LevelBytes> bytes_;       // the level's bytes while a paint runs
 };

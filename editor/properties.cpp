@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "collection/recordaddress.h"
-#include "collection/textutil.h"
+#include "collection/record_address.h"
+#include "collection/text_util.h"
 #include "editor/painting.h"
 
 namespace {
@@ -21,7 +21,7 @@ bool writable(const CollectionState& coll, int32_t index) { return coll.level_lo
 bool write_title(CollectionState& coll, int32_t index, const std::string& text, std::string& trimmed) {
     if (!writable(coll, index)) return false;
     trimmed = trim_codes(text);
-    const std::string padded = padright(trimmed, 30, " ").substr(0, kTitleLength);
+    const std::string padded = pad_right(trimmed, 30, " ").substr(0, kTitleLength);
     LevelBytes bytes(coll, index + 1);
     std::array<uint8_t*, kTitleLength> at{};
     for (int32_t i = 0; i < kTitleLength; ++i) at[size_t(i)] = &bytes.info(kTitleOffset + i);
@@ -34,25 +34,25 @@ bool write_title(CollectionState& coll, int32_t index, const std::string& text, 
 bool write_gravity(CollectionState& coll, int32_t index, bool gravity_ticked, bool freeze_ticked) {
     if (!writable(coll, index)) return false;
     coll.collection_modified = true;
-    record_level& lv = coll.levels[size_t(index)];
+    LevelRecord& lv = coll.levels[size_t(index)];
     lv.gravity = gravity_ticked;
-    lv.freezezonks = freeze_ticked;
-    LevelBytes(coll, index + 1).info(kGravityOffset) = uint8_t(iif(gravity_ticked, 1, 0));
+    lv.freeze_zonks = freeze_ticked;
+    LevelBytes(coll, index + 1).info(kGravityOffset) = uint8_t(select_value(gravity_ticked, 1, 0));
     return true;
 }
 
-bool write_freezezonks(CollectionState& coll, int32_t index, bool ticked) {
+bool write_freeze_zonks(CollectionState& coll, int32_t index, bool ticked) {
     if (!writable(coll, index)) return false;
     coll.collection_modified = true;
-    coll.levels[size_t(index)].freezezonks = ticked;
-    LevelBytes(coll, index + 1).info(kFreezeZonksOffset) = uint8_t(iif(ticked, 2, 0));
+    coll.levels[size_t(index)].freeze_zonks = ticked;
+    LevelBytes(coll, index + 1).info(kFreezeZonksOffset) = uint8_t(select_value(ticked, 2, 0));
     return true;
 }
 
-bool write_infotronsneeded(CollectionState& coll, int32_t index, const std::string& text, int32_t& n) {
+bool write_infotrons_needed(CollectionState& coll, int32_t index, const std::string& text, int32_t& n) {
     if (!writable(coll, index)) return false;
-    n = trimstrtoint(text);
-    coll.levels[size_t(index)].infotronsneeded = n;
+    n = trimmed_to_int(text);
+    coll.levels[size_t(index)].infotrons_needed = n;
     LevelBytes(coll, index + 1).info(kNeededOffset) = uint8_t(uint32_t(n) & 0xFFu);
     coll.collection_modified = true;
     return true;
@@ -61,9 +61,9 @@ bool write_infotronsneeded(CollectionState& coll, int32_t index, const std::stri
 bool write_all_box(CollectionState& coll, int32_t index, bool ticked) {
     if (!writable(coll, index)) return false;
     if (ticked) {
-        record_level& lv = coll.levels[size_t(index)];
-        lv.infotronsneeded = 0;
-        LevelBytes(coll, index + 1).info(kNeededOffset) = uint8_t(uint32_t(lv.infotronsneeded) & 0xFFu);
+        LevelRecord& lv = coll.levels[size_t(index)];
+        lv.infotrons_needed = 0;
+        LevelBytes(coll, index + 1).info(kNeededOffset) = uint8_t(uint32_t(lv.infotrons_needed) & 0xFFu);
     }
     coll.collection_modified = true;
     return true;

@@ -6,27 +6,27 @@
 #include <cstdint>
 #include <string>
 
-#include "collection/collectionstate.h"
+#include "collection/collection_state.h"
 
-inline int32_t iif(bool flag, int32_t a, int32_t b) { return flag ? a : b; }
+inline int32_t select_value(bool flag, int32_t a, int32_t b) { return flag ? a : b; }
 
 // Title: text (bytes) trimmed of codes 0..32; record title := trimmed; info bytes 6..28 := the first
-// 23 bytes of padright(trimmed, 30, " "). trimmed receives the trimmed text (the level list line is
+// 23 bytes of pad_right(trimmed, 30, " "). trimmed receives the trimmed text (the level list line is
 // level_list_line(index + 1, trimmed)).
 bool write_title(CollectionState& coll, int32_t index, const std::string& text, std::string& trimmed);
 
-// Gravitation box: record gravity := gravity_ticked, freezezonks := freeze_ticked (the two flags follow
-// the two boxes); info byte 4 := iif(gravity_ticked, 1, 0).
+// Gravitation box: record gravity := gravity_ticked, freeze_zonks := freeze_ticked (the two flags follow
+// the two boxes); info byte 4 := select_value(gravity_ticked, 1, 0).
 bool write_gravity(CollectionState& coll, int32_t index, bool gravity_ticked, bool freeze_ticked);
 
-// Freeze Zonks box: record freezezonks := ticked; info byte 29 := iif(ticked, 2, 0).
-bool write_freezezonks(CollectionState& coll, int32_t index, bool ticked);
+// Freeze Zonks box: record freeze_zonks := ticked; info byte 29 := select_value(ticked, 2, 0).
+bool write_freeze_zonks(CollectionState& coll, int32_t index, bool ticked);
 
-// Infotrons needed edit: n = trimstrtoint(text); record infotronsneeded := n; info byte 30 := the low
+// Infotrons needed edit: n = trimmed_to_int(text); record infotrons_needed := n; info byte 30 := the low
 // 8 bits of n (300 -> 44, -1 -> 255). n receives the value.
-bool write_infotronsneeded(CollectionState& coll, int32_t index, const std::string& text, int32_t& n);
+bool write_infotrons_needed(CollectionState& coll, int32_t index, const std::string& text, int32_t& n);
 
-// All box: when ticked, record infotronsneeded := 0 and info byte 30 := 0; either way the collection is
+// All box: when ticked, record infotrons_needed := 0 and info byte 30 := 0; either way the collection is
 // marked modified. The edit's text and enabled state are the window's (clearing the text runs the
 // needed edit's own write, unticking puts "0" into it).
 bool write_all_box(CollectionState& coll, int32_t index, bool ticked);

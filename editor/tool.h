@@ -4,11 +4,11 @@
 #include <cstdint>
 
 enum class Tool : uint8_t {
-    Single,         // ToolButton51
-    Flood,          // ToolButton49
-    Group,          // ToolButton50
-    RectangleFill,  // ToolButton54
-    Rectangle,      // ToolButton55
+    Single,         // single_tool
+    Flood,          // flood_tool
+    Group,          // group_tool
+    RectangleFill,  // rectangle_fill_tool
+    Rectangle,      // rectangle_tool
 };
 
 inline bool is_rectangle_tool(Tool t) { return t == Tool::RectangleFill || t == Tool::Rectangle; }

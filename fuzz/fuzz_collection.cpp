@@ -9,48 +9,48 @@
 #include <string>
 #include <vector>
 
-#include "collection/collectionstate.h"
+#include "collection/collection_state.h"
 #include "collection/decoder.h"
 #include "collection/format.h"
-#include "collection/levelcopy.h"
-#include "collection/recordaddress.h"
-#include "editor/cellsprites.h"
+#include "collection/level_copy.h"
+#include "collection/record_address.h"
+#include "editor/cell_sprites.h"
 #include "editor/counters.h"
-#include "editor/editorstate.h"
+#include "editor/editor_state.h"
 #include "editor/painting.h"
-#include "editor/rectpreview.h"
-#include "editor/specports.h"
-#include "editor/tiletable.h"
-#include "platform/pictureitem.h"
-#include "platform/spriteengine.h"
+#include "editor/rect_preview.h"
+#include "editor/special_ports.h"
+#include "editor/tile_table.h"
+#include "platform/picture_set.h"
+#include "platform/sprites.h"
 
 static void check(bool ok) {
     if (!ok) std::abort();
 }
 
-static const TPictureCollection& pictures() {
-    static TPictureCollection list = [] {
-        TPictureCollection l;
+static const PictureSet& pictures() {
+    static PictureSet list = [] {
+        PictureSet l;
         for (int code = 0; code <= 40; ++code) {
-            TPictureCollectionItem it;
-            it.Name = picture_of_code(code);
-            it.Width = code == 24 ? 80 : 16;
-            it.Height = code == 24 ? 96 : 16;
-            it.PatternWidth = it.PatternHeight = 16;
-            l.Add(it);
+            PictureItem it;
+            it.name = picture_of_code(code);
+            it.width = code == 24 ? 80 : 16;
+            it.height = code == 24 ? 96 : 16;
+            it.pattern_width = it.pattern_height = 16;
+            l.add(it);
         }
-        TPictureCollectionItem unknown;
-        unknown.Name = "unkown";
-        unknown.Width = unknown.Height = 15;
-        unknown.PatternWidth = unknown.PatternHeight = 16;
-        l.Add(unknown);
+        PictureItem unknown;
+        unknown.name = "unkown";
+        unknown.width = unknown.height = 15;
+        unknown.pattern_width = unknown.pattern_height = 16;
+        l.add(unknown);
         return l;
     }();
     return list;
 }
 
 // The counters are kept per written cell: they must equal a full count after every paint.
-static void check_counts(const record_level& lv) {
+static void check_counts(const LevelRecord& lv) {
     auto n = count_infotrons_electrons(lv);
     check(n.infotrons == lv.infotrons && n.electrons == lv.electrons);
 }
@@ -58,7 +58,7 @@ static void check_counts(const record_level& lv) {
 // The image must say what the record says, cell by cell, and the counters must be a full count.
 static void check_level_agrees(CollectionState& s, int32_t i) {
     LevelBytes bytes(s, i + 1);
-    const record_level& lv = s.levels[size_t(i)];
+    const LevelRecord& lv = s.levels[size_t(i)];
     for (int32_t r = 0; r < s.level_rows; ++r)
         for (int32_t c = 0; c < s.level_cols; ++c)
             check(bytes.tile(r, c) == uint8_t(lv.tiles[size_t(r)][size_t(c)]));
@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     s.collection_buf.assign(data + 1, data + size);
     s.collection_buf.push_back(0);
     FormatDecision f = decide_format(ztv ? "fuzz.ztv" : "fuzz.dat", s.collection_buf, s.collection_size);
-    s.set_geometry(f.format_file, f.level_rows, f.level_cols, f.level_size);
+    s.set_geometry(f.file_format, f.level_rows, f.level_cols, f.level_size);
     // Keep each input quick: at most a few big levels.
     if (int64_t(s.level_rows) * s.level_cols > 4096 && s.level_count() > 2) return 0;
 
@@ -86,8 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<uint8_t> before = s.collection_buf;
 
     for (int32_t i = 0; i < int32_t(s.levels.size()) && i < 8; ++i) {
-        TSpriteEngine root;
-        root.SetPos(16, 16);
+        RootSprite root;
+        root.set_pos(16, 16);
         make_cell_sprites(root, s.levels[size_t(i)], pictures());
         const int32_t rows = s.level_rows, cols = s.level_cols;
         const Tool tools[] = {Tool::Single, Tool::Group, Tool::Flood, Tool::RectangleFill};
@@ -105,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (rows > 0 && cols > 0) {
             for (Tool tool : {Tool::RectangleFill, Tool::Rectangle}) {
                 EditorState ed;
-                ed.curobject = (tile_pick + 3) % 41;
+                ed.chosen_tile = (tile_pick + 3) % 41;
                 const CellPos anchor{int32_t(tile_pick) % rows, int32_t(size) % cols};
                 rect_press(ed, anchor);
                 for (int m = 0; m < 3; ++m) {
@@ -113,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     int32_t step = 0;
                     rect_step(ed, s.levels[size_t(i)], {int32_t(b) % rows, int32_t(b / 3) % cols}, tool,
                               [&](int32_t r, int32_t c) {
-                                  check(!Painter(s, i, root, pictures(), ed.curobject, tool).paint_koor(c, r).failed);
+                                  check(!Painter(s, i, root, pictures(), ed.chosen_tile, tool).paint_cell(c, r).failed);
                               },
                               step);
                     check_counts(s.levels[size_t(i)]);
@@ -135,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 if (pp.has_table) {
                     check(pp.slot >= 1 && pp.slot <= 7);
                     apply_port_item(s, i, pp.slot, clicks % 2 ? "GravityOn" : "FreezeEnemiesOff");
-                    check(s.levels[size_t(i)].specports.size() == 43);
+                    check(s.levels[size_t(i)].port_table.size() == 43);
                 }
             }
 
@@ -144,7 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         int32_t j = (i + 1) % int32_t(s.levels.size());
         check(paste_level(s, j));
         LevelBytes src(s, i + 1), dst(s, j + 1);
-        check(std::memcmp(dst.record(), s.clipboard_level.rawbytes.data(), size_t(s.level_size)) == 0);
+        check(std::memcmp(dst.record(), s.clipboard_level.raw_bytes.data(), size_t(s.level_size)) == 0);
         check_level_agrees(s, j);
     }
 

@@ -50,12 +50,12 @@ int main(int argc, char** argv) {
     put(out / "collection", "ztv_3x4", "\x00" + ztv(3, 4, 3));
     put(out / "collection", "ztv_1x1", std::string("\x00", 1) + ztv(1, 1, 5));
     put(out / "collection", "ztv_short", std::string("\x00\x01\x02", 3));
-    put(out / "registry", "empty", "REGEDIT4\n");
-    put(out / "registry", "typical",
+    put(out / "settings_store", "empty", "REGEDIT4\n");
+    put(out / "settings_store", "typical",
         "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Vosko\\quarvedt]\n\"openfile\"=\"/tmp/a b\\\"c.dat\"\n"
         "\"openlevel\"=dword:00000005\n\n[HKEY_CURRENT_USER\\Software\\Vosko\\quarvedt\\reopen]\n"
         "\"file0\"=\"C:\\\\x.dat\"\n\"file1\"=\"/home/u/levels.ztv\"\n");
     for (const char* s : {"12", "-2147483648", "$1F", "0x7fffffff", "x", " +5 ", "$FFFFFFFF", "99999999999"})
-        put(out / "trimstrtoint", std::string("n") + std::to_string(std::hash<std::string>{}(s) % 100000), s);
+        put(out / "trimmed_to_int", std::string("n") + std::to_string(std::hash<std::string>{}(s) % 100000), s);
     return 0;
 }

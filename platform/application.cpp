@@ -4,31 +4,31 @@
 #include <exception>
 
 namespace {
-TApplication* the_application = nullptr;
+EditorApplication* the_application = nullptr;
 }
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) { the_application = this; }
+EditorApplication::EditorApplication(int& argc, char** argv) : QApplication(argc, argv) { the_application = this; }
 
-TApplication::~TApplication() {
+EditorApplication::~EditorApplication() {
     if (the_application == this) the_application = nullptr;
 }
 
-bool TApplication::notify(QObject* receiver, QEvent* event) {
+bool EditorApplication::notify(QObject* receiver, QEvent* event) {
     // An exception must not unwind through Qt's event loop: stop it here and show it.
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {
-        HandleException(QString::fromUtf8(e.what()));
+        handle_exception(QString::fromUtf8(e.what()));
     } catch (...) {
-        HandleException(QStringLiteral("Unknown exception"));
+        handle_exception(QStringLiteral("Unknown exception"));
     }
     return false;
 }
 
-void TApplication::HandleException(const QString& message) {
-    if (OnException) {
+void EditorApplication::handle_exception(const QString& message) {
+    if (on_exception) {
         try {
-            OnException(message);
+            on_exception(message);
             return;
         } catch (const std::exception& e) {
             // The display itself failed: nothing is left to show it, so say both on stderr.
@@ -39,4 +39,4 @@ void TApplication::HandleException(const QString& message) {
     std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
 }
 
-TApplication* Application() { return the_application; }
+EditorApplication* application() { return the_application; }

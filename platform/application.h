@@ -7,16 +7,19 @@
 #include <functional>
 #include <string>
 
-class TApplication : public QApplication {
+class EditorApplication : public QApplication {
 public:
-    TApplication(int& argc, char** argv);
-    ~TApplication() override;
-    QString Title;
+    EditorApplication(int& argc, char** argv);
+    ~EditorApplication() override;
+    QString title;
+    // The build the about box shows: version and date, set by the main window at its creation.
+    QString build_version = QStringLiteral(" ");
+    QString build_date;
     // The error display; set by the main window. Receives the exception's message.
-    std::function<void(const QString&)> OnException;
+    std::function<void(const QString&)> on_exception;
     bool notify(QObject* receiver, QEvent* event) override;
     // Hands an exception to the display (also for handlers called outside an event).
-    void HandleException(const QString& message);
+    void handle_exception(const QString& message);
 };
 
-TApplication* Application();
+EditorApplication* application();

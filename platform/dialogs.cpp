@@ -37,7 +37,7 @@ QString line_breaks(QString text) {
 // answer_required, Esc and the close box do nothing: only a button ends it.
 class CentredMessageBox : public QMessageBox {
 public:
-    CentredMessageBox(bool answerRequired, QWidget* parent) : QMessageBox(parent), answer_required_(answerRequired) {}
+    CentredMessageBox(bool answer_required, QWidget* parent) : QMessageBox(parent), answer_required_(answer_required) {}
 
 protected:
     void showEvent(QShowEvent* e) override {
@@ -84,12 +84,12 @@ std::optional<QString> next_file(std::deque<std::optional<QString>>& files) {
 
 }  // namespace
 
-QString ApplicationTitle() {
-    if (TApplication* app = Application(); app && !app->Title.isEmpty()) return app->Title;
+QString application_title() {
+    if (EditorApplication* app = application(); app && !app->title.isEmpty()) return app->title;
     return QGuiApplication::applicationDisplayName();
 }
 
-QString QtFileFilter(const QString& filter) {
+QString qt_file_filter(const QString& filter) {
     const QStringList parts = filter.split(QLatin1Char('|'));
     QStringList entries;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
@@ -106,21 +106,21 @@ QString QtFileFilter(const QString& filter) {
     return entries.join(QStringLiteral(";;"));
 }
 
-Dialogs& Dialogs::Current() {
+Dialogs& Dialogs::current() {
     auto& d = current_dialogs();
     if (!d) d = std::make_unique<QtDialogs>();
     return *d;
 }
 
-void Dialogs::Install(std::unique_ptr<Dialogs> d) { current_dialogs() = std::move(d); }
+void Dialogs::install(std::unique_ptr<Dialogs> d) { current_dialogs() = std::move(d); }
 
-void Dialogs::SetParentWidget(QWidget* w) { parent_widget() = w; }
+void Dialogs::set_box_parent(QWidget* w) { parent_widget() = w; }
 
-QWidget* Dialogs::ParentWidget() { return parent_widget().data(); }
+QWidget* Dialogs::box_parent() { return parent_widget().data(); }
 
-void QtDialogs::ShowMessage(const QString& text) {
-    CentredMessageBox box(false, ParentWidget());
-    box.setWindowTitle(ApplicationTitle());
+void QtDialogs::show_message(const QString& text) {
+    CentredMessageBox box(false, box_parent());
+    box.setWindowTitle(application_title());
     box.setTextFormat(Qt::PlainText);
     box.setText(line_breaks(text));
     box.setIcon(QMessageBox::NoIcon);
@@ -128,8 +128,8 @@ void QtDialogs::ShowMessage(const QString& text) {
     box.exec();
 }
 
-bool QtDialogs::AskYesNo(const QString& text, const QString& caption) {
-    CentredMessageBox box(true, ParentWidget());
+bool QtDialogs::ask_yes_no(const QString& text, const QString& caption) {
+    CentredMessageBox box(true, box_parent());
     box.setWindowTitle(caption);
     box.setTextFormat(Qt::PlainText);
     box.setText(line_breaks(text));
@@ -166,17 +166,17 @@ std::optional<QString> run_file_dialog(QFileDialog& dlg, const QString& fileName
 
 }  // namespace
 
-std::optional<QString> QtDialogs::OpenFileName(const QString& title, const QString& initialDir,
+std::optional<QString> QtDialogs::open_file_name(const QString& title, const QString& initial_dir,
                                                const QString& fileName, const QString& filter) {
-    QFileDialog dlg(ParentWidget(), title, initialDir, QtFileFilter(filter));
+    QFileDialog dlg(box_parent(), title, initial_dir, qt_file_filter(filter));
     // AnyFile: a typed name that names no file comes back; the caller says it is not found.
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
     return run_file_dialog(dlg, fileName);
 }
 
-std::optional<QString> QtDialogs::SaveFileName(const QString& title, const QString& initialDir,
+std::optional<QString> QtDialogs::save_file_name(const QString& title, const QString& initial_dir,
                                                const QString& fileName, const QString& filter) {
-    QFileDialog dlg(ParentWidget(), title, initialDir, QtFileFilter(filter));
+    QFileDialog dlg(box_parent(), title, initial_dir, qt_file_filter(filter));
     // The caller asks before replacing a file, and keeps the name as typed.
     dlg.setOption(QFileDialog::DontConfirmOverwrite);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
@@ -184,35 +184,35 @@ std::optional<QString> QtDialogs::SaveFileName(const QString& title, const QStri
     return run_file_dialog(dlg, fileName);
 }
 
-void QtDialogs::OpenUrl(const QString& url) { QDesktopServices::openUrl(QUrl(url)); }
+void QtDialogs::open_url(const QString& url) { QDesktopServices::openUrl(QUrl(url)); }
 
-void ScriptedDialogs::ShowMessage(const QString& text) {
-    records.push_back({Record::Message, text, ApplicationTitle()});
-    if (onMessage) onMessage(text);
+void ScriptedDialogs::show_message(const QString& text) {
+    records.push_back({Record::Message, text, application_title()});
+    if (on_message) on_message(text);
 }
 
-bool ScriptedDialogs::AskYesNo(const QString& text, const QString& caption) {
+bool ScriptedDialogs::ask_yes_no(const QString& text, const QString& caption) {
     records.push_back({Record::Question, text, caption});
-    if (onQuestion) onQuestion(text);
+    if (on_question) on_question(text);
     if (answers.empty()) return false;
     bool yes = answers.front();
     answers.pop_front();
     return yes;
 }
 
-std::optional<QString> ScriptedDialogs::OpenFileName(const QString& title, const QString&,
+std::optional<QString> ScriptedDialogs::open_file_name(const QString& title, const QString&,
                                                      const QString& fileName, const QString&) {
     records.push_back({Record::Open, fileName, title});
     return next_file(files);
 }
 
-std::optional<QString> ScriptedDialogs::SaveFileName(const QString& title, const QString&,
+std::optional<QString> ScriptedDialogs::save_file_name(const QString& title, const QString&,
                                                      const QString& fileName, const QString&) {
     records.push_back({Record::Save, fileName, title});
     return next_file(files);
 }
 
-void ScriptedDialogs::OpenUrl(const QString& url) { records.push_back({Record::Url, url, QString()}); }
+void ScriptedDialogs::open_url(const QString& url) { records.push_back({Record::Url, url, QString()}); }
 
 QStringList ScriptedDialogs::messages() const {
     QStringList out;
@@ -221,16 +221,16 @@ QStringList ScriptedDialogs::messages() const {
     return out;
 }
 
-bool TOpenDialog::Execute() {
-    std::optional<QString> name = Dialogs::Current().OpenFileName(Title, InitialDir, FileName, Filter);
+bool OpenDialog::execute() {
+    std::optional<QString> name = Dialogs::current().open_file_name(title, initial_dir, file_name, filter);
     if (!name) return false;
-    FileName = *name;
+    file_name = *name;
     return true;
 }
 
-bool TSaveDialog::Execute() {
-    std::optional<QString> name = Dialogs::Current().SaveFileName(Title, InitialDir, FileName, Filter);
+bool SaveDialog::execute() {
+    std::optional<QString> name = Dialogs::current().save_file_name(title, initial_dir, file_name, filter);
     if (!name) return false;
-    FileName = *name;
+    file_name = *name;
     return true;
 }

@@ -16,34 +16,34 @@ class Dialogs {
 public:
     virtual ~Dialogs() = default;
     // A plain message: the application title as caption, one OK button, centred on the screen.
-    virtual void ShowMessage(const QString& text) = 0;
+    virtual void show_message(const QString& text) = 0;
     // Yes/No question; only Yes gives true. Esc and the close box do not answer.
-    virtual bool AskYesNo(const QString& text, const QString& caption) = 0;
+    virtual bool ask_yes_no(const QString& text, const QString& caption) = 0;
     // File dialogs; nullopt on Cancel.
-    virtual std::optional<QString> OpenFileName(const QString& title, const QString& initialDir,
+    virtual std::optional<QString> open_file_name(const QString& title, const QString& initial_dir,
                                                 const QString& fileName, const QString& filter) = 0;
-    virtual std::optional<QString> SaveFileName(const QString& title, const QString& initialDir,
+    virtual std::optional<QString> save_file_name(const QString& title, const QString& initial_dir,
                                                 const QString& fileName, const QString& filter) = 0;
     // Opens a mailto:/https: address through the desktop's URL handler.
-    virtual void OpenUrl(const QString& url) = 0;
+    virtual void open_url(const QString& url) = 0;
 
     // The one in use; the Qt one unless a test installs another.
-    static Dialogs& Current();
-    static void Install(std::unique_ptr<Dialogs> d);
+    static Dialogs& current();
+    static void install(std::unique_ptr<Dialogs> d);
     // Parent for the boxes (the main window); may be null.
-    static void SetParentWidget(QWidget* w);
-    static QWidget* ParentWidget();
+    static void set_box_parent(QWidget* w);
+    static QWidget* box_parent();
 };
 
 class QtDialogs : public Dialogs {
 public:
-    void ShowMessage(const QString& text) override;
-    bool AskYesNo(const QString& text, const QString& caption) override;
-    std::optional<QString> OpenFileName(const QString& title, const QString& initialDir,
+    void show_message(const QString& text) override;
+    bool ask_yes_no(const QString& text, const QString& caption) override;
+    std::optional<QString> open_file_name(const QString& title, const QString& initial_dir,
                                         const QString& fileName, const QString& filter) override;
-    std::optional<QString> SaveFileName(const QString& title, const QString& initialDir,
+    std::optional<QString> save_file_name(const QString& title, const QString& initial_dir,
                                         const QString& fileName, const QString& filter) override;
-    void OpenUrl(const QString& url) override;
+    void open_url(const QString& url) override;
 };
 
 class ScriptedDialogs : public Dialogs {
@@ -59,41 +59,41 @@ public:
     std::deque<bool> answers;               // Yes/No; an empty queue answers No
     std::deque<std::optional<QString>> files;  // open/save; an empty queue cancels
     // Called with each message as it is shown (tests check state at that moment).
-    std::function<void(const QString&)> onMessage;
+    std::function<void(const QString&)> on_message;
     // Called with each question before it is answered; a test may throw from it, as a box that fails.
-    std::function<void(const QString&)> onQuestion;
+    std::function<void(const QString&)> on_question;
 
-    void ShowMessage(const QString& text) override;
-    bool AskYesNo(const QString& text, const QString& caption) override;
-    std::optional<QString> OpenFileName(const QString& title, const QString& initialDir,
+    void show_message(const QString& text) override;
+    bool ask_yes_no(const QString& text, const QString& caption) override;
+    std::optional<QString> open_file_name(const QString& title, const QString& initial_dir,
                                         const QString& fileName, const QString& filter) override;
-    std::optional<QString> SaveFileName(const QString& title, const QString& initialDir,
+    std::optional<QString> save_file_name(const QString& title, const QString& initial_dir,
                                         const QString& fileName, const QString& filter) override;
-    void OpenUrl(const QString& url) override;
+    void open_url(const QString& url) override;
     QStringList messages() const;  // texts of plain messages, in order
 };
 
 // A filter of the old form "Text|*.d??|ztv|*.ztv" in Qt's form "Text (*.d?? *.D??);;ztv (*.ztv *.ZTV)".
 // Patterns match case-sensitively here, so each gets its upper-case twin.
-QString QtFileFilter(const QString& filter);
+QString qt_file_filter(const QString& filter);
 
 // The caption of plain messages: the application's title.
-QString ApplicationTitle();
+QString application_title();
 
 // The old dialogs' state: file name, folder, title and filter kept between runs.
-class TOpenDialog {
+class OpenDialog {
 public:
-    QString FileName;
-    QString InitialDir;
-    QString Title;
-    QString Filter;
-    bool Execute();  // true when a name was chosen (FileName set)
+    QString file_name;
+    QString initial_dir;
+    QString title;
+    QString filter;
+    bool execute();  // true when a name was chosen (FileName set)
 };
-class TSaveDialog {
+class SaveDialog {
 public:
-    QString FileName;
-    QString InitialDir;
-    QString Title;
-    QString Filter;
-    bool Execute();
+    QString file_name;
+    QString initial_dir;
+    QString title;
+    QString filter;
+    bool execute();
 };

@@ -7,10 +7,10 @@
 class LcgRandom {
 public:
     // 0 .. n-1; 0 when n <= 0.
-    int32_t Random(int32_t n);
+    int32_t random_below(int32_t n);
     uint32_t seed = 0;
 };
 
 // The shared instance that tiles, cursor images and painting draw from.
-LcgRandom& SharedRandom();
-inline int32_t Random(int32_t n) { return SharedRandom().Random(n); }
+LcgRandom& shared_random();
+inline int32_t random_below(int32_t n) { return shared_random().random_below(n); }

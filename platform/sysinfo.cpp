@@ -23,9 +23,9 @@ bool take_number(const std::string& s, size_t& pos, uint32_t& out) {
 
 }  // namespace
 
-void ParseKernelRelease(const std::string& release, OsVersionInfo& info) {
-    info.MajorVersion = info.MinorVersion = info.BuildNumber = 0;
-    uint32_t* parts[] = {&info.MajorVersion, &info.MinorVersion, &info.BuildNumber};
+void parse_kernel_release(const std::string& release, OsVersionInfo& info) {
+    info.major_version = info.minor_version = info.build_number = 0;
+    uint32_t* parts[] = {&info.major_version, &info.minor_version, &info.build_number};
     size_t pos = 0;
     for (size_t i = 0; i < 3; ++i) {
         size_t at = pos;
@@ -41,20 +41,20 @@ void ParseKernelRelease(const std::string& release, OsVersionInfo& info) {
     }
     // One separator between the numbers and the rest is not part of the text.
     if (pos > 0 && pos < release.size() && std::strchr("-.+_~", release[pos]) && release[pos] != '\0') ++pos;
-    info.CSDVersion = release.substr(pos);
+    info.service_pack = release.substr(pos);
 }
 
-OsVersionInfo QueryOsVersion() {
+OsVersionInfo query_os_version() {
     OsVersionInfo info;
     utsname u{};
     if (uname(&u) != 0) return info;  // all zero and empty, as when the system cannot tell
-    info.PlatformId = 2;
-    info.Name = u.sysname;
-    ParseKernelRelease(u.release, info);
+    info.platform_id = 2;
+    info.name = u.sysname;
+    parse_kernel_release(u.release, info);
     return info;
 }
 
-uint64_t TotalPhysicalMemory() {
+uint64_t total_physical_memory() {
     struct sysinfo si {};
     if (sysinfo(&si) == 0 && si.totalram > 0) {
         uint64_t unit = si.mem_unit ? si.mem_unit : 1;

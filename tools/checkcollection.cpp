@@ -52,7 +52,7 @@ bool number(const std::string& s, int& out) {
     return true;
 }
 
-struct Image {
+struct picture {
     std::vector<unsigned char>& bytes;
     bool set(int level, int64_t offset_in_record, int value) {
         const int64_t at = int64_t(level - 1) * kRecord + offset_in_record;
@@ -66,7 +66,7 @@ struct Image {
     }
 };
 
-bool apply(Image& image, const std::string& edit) {
+bool apply(picture& image, const std::string& edit) {
     const std::vector<std::string> head = split(edit, ':', 3);
     if (head.size() == 3 && head[0] == "title") {
         int level = 0;
@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "checkcollection: cannot read %s\n", argv[2]);
         return 2;
     }
-    Image image{expected};
+    picture image{expected};
     for (int i = 3; i < argc; ++i)
         if (!apply(image, argv[i])) {
             std::fprintf(stderr, "checkcollection: bad edit %s\n", argv[i]);

@@ -3,7 +3,7 @@
 //
 //   findglyph SHOT.png BUTTON [--all] [--run N] [--region X0 Y0 X1 Y1]
 //
-// BUTTON names a glyph as the window names its button ("ToolButton7", "ToolButton50" ...).
+// BUTTON names a glyph as the window names its button ("ToolButton7", "group_tool" ...).
 // A place matches when every opaque glyph pixel is the same in the screenshot; see-through pixels
 // may be anything, and so may the glyph's black key pixels (a button draws its own face there).
 // Only when nothing matches exactly does a tolerant search run (small colour differences, a few
@@ -21,7 +21,7 @@
 #include <limits>
 #include <vector>
 
-#include "forms/forms.h"
+#include "images/pictures.h"
 
 namespace {
 
@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QImage shot = loaded.convertToFormat(QImage::Format_RGB32);
-    const QImage glyph = GlyphImage(QString::fromLatin1(argv[2])).convertToFormat(QImage::Format_ARGB32);
+    const QImage glyph = button_glyph_image(QString::fromLatin1(argv[2])).convertToFormat(QImage::Format_ARGB32);
     if (glyph.isNull()) {
         std::fprintf(stderr, "findglyph: no glyph is named %s\n", argv[2]);
         return 2;
@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
     s.width = glyph.width();
     s.height = glyph.height();
     // A palette glyph is a tile picture whose key pixels were made black.
-    const bool palette = GlyphButtonNames().indexOf(QString::fromLatin1(argv[2])) < 41;
+    const bool palette = glyph_button_names().indexOf(QString::fromLatin1(argv[2])) < 41;
     for (int y = 0; y < glyph.height(); ++y)
         for (int x = 0; x < glyph.width(); ++x) {
             const QRgb p = glyph.pixel(x, y);

@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <string>
 
-#include "collection/collectionstate.h"
-#include "collection/newcollection.h"
-#include "collection/recordaddress.h"
+#include "collection/collection_state.h"
+#include "collection/new_collection.h"
+#include "collection/record_address.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

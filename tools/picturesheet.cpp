@@ -11,9 +11,9 @@
 #include <QString>
 #include <cstdio>
 
-#include "editor/tiletable.h"
-#include "forms/forms.h"
-#include "platform/dxdraw.h"
+#include "editor/tile_table.h"
+#include "images/pictures.h"
+#include "platform/drawing_surface.h"
 
 namespace {
 
@@ -80,9 +80,9 @@ private:
     QPainter painter_;
 };
 
-QString key_text(const TPictureCollectionItem& item) {
-    if (!item.Transparent) return QStringLiteral("opaque");
-    switch (item.TransparentColor) {
+QString key_text(const PictureItem& item) {
+    if (!item.transparent) return QStringLiteral("opaque");
+    switch (item.transparent_colour) {
     case 0x000000: return QStringLiteral("key black");
     case 0xFFFFFF: return QStringLiteral("key white");
     case 0x0000FF: return QStringLiteral("key red");
@@ -90,13 +90,13 @@ QString key_text(const TPictureCollectionItem& item) {
     case 0xFF00FF: return QStringLiteral("key fuchsia");
     default: break;
     }
-    const uint32_t k = item.TransparentColor;
+    const uint32_t k = item.transparent_colour;
     return QStringLiteral("key %1,%2,%3").arg(k & 0xFF).arg((k >> 8) & 0xFF).arg((k >> 16) & 0xFF);
 }
 
 // Frame f of an item as the map shows it: over the view's black.
-QImage on_black(const TDXImageList& list, int index, int frame) {
-    const QImage& f = list.Frame(index, frame);
+QImage on_black(const PictureList& list, int index, int frame) {
+    const QImage& f = list.frame(index, frame);
     if (f.isNull()) return QImage();
     QImage out(f.size(), QImage::Format_RGB32);
     out.fill(Qt::black);
@@ -126,70 +126,70 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("pictures.png");
 
-    TDXImageList list;
-    LoadImageList50(list);
+    PictureList list;
+    load_tile_pictures(list);
 
-    const int itemW = 150;
-    const int perRow = (kWidth - 2 * kMargin) / itemW;
-    const int itemH = 16 * kScale + 50;
-    const int itemRows = (list.Items.Count() + perRow - 1) / perRow;
-    const int glyphW = 100;
-    const int glyphsPerRow = (kWidth - 2 * kMargin) / glyphW;
-    const QStringList glyphs = GlyphButtonNames();
-    const int glyphRows = (int(glyphs.size()) + glyphsPerRow - 1) / glyphsPerRow;
-    const int glyphH = 16 * kScale + 36;
-    const int statRows = (40 + glyphsPerRow - 1) / glyphsPerRow;
-    const int height = kMargin + 26 + itemRows * itemH + 26 + 2 * (16 * kScale + 20) + 26 +
-                       glyphRows * glyphH + 26 + statRows * glyphH + kMargin;
+    const int item_w = 150;
+    const int per_row = (kWidth - 2 * kMargin) / item_w;
+    const int item_h = 16 * kScale + 50;
+    const int item_rows = (list.items.count() + per_row - 1) / per_row;
+    const int glyph_w = 100;
+    const int glyphs_per_row = (kWidth - 2 * kMargin) / glyph_w;
+    const QStringList glyphs = glyph_button_names();
+    const int glyph_rows = (int(glyphs.size()) + glyphs_per_row - 1) / glyphs_per_row;
+    const int glyph_h = 16 * kScale + 36;
+    const int stat_rows = (40 + glyphs_per_row - 1) / glyphs_per_row;
+    const int height = kMargin + 26 + item_rows * item_h + 26 + 2 * (16 * kScale + 20) + 26 +
+                       glyph_rows * glyph_h + 26 + stat_rows * glyph_h + kMargin;
 
     Sheet sheet(height);
     int y = kMargin;
 
     sheet.heading(y, QStringLiteral("ImageList50: each item as stored (left) and as the map draws it (right)"));
-    for (int i = 0; i < list.Items.Count(); ++i) {
-        const TPictureCollectionItem& item = list.Items[i];
-        const int x = kMargin + (i % perRow) * itemW;
-        const int top = y + (i / perRow) * itemH;
-        sheet.label(x, top, itemW, QString::fromStdString(item.Name));
-        sheet.label(x, top + 14, itemW,
-                    QStringLiteral("%1x%2 p%3 ").arg(item.Width).arg(item.Height).arg(item.PatternCount()) +
+    for (int i = 0; i < list.items.count(); ++i) {
+        const PictureItem& item = list.items[i];
+        const int x = kMargin + (i % per_row) * item_w;
+        const int top = y + (i / per_row) * item_h;
+        sheet.label(x, top, item_w, QString::fromStdString(item.name));
+        sheet.label(x, top + 14, item_w,
+                    QStringLiteral("%1x%2 p%3 ").arg(item.width).arg(item.height).arg(item.pattern_count()) +
                         key_text(item));
-        QImage src = PictureSource(QString::fromStdString(item.Name));
-        if (item.Width > 16 || item.Height > 16) src = src.copy(0, 0, 16, 16);  // the electron's first frame
+        QImage src = picture_source(QString::fromStdString(item.name));
+        if (item.width > 16 || item.height > 16) src = src.copy(0, 0, 16, 16);  // the electron's first frame
         sheet.picture(x, top + 30, src, kPaper);
         sheet.picture(x + 16 * kScale + 6, top + 30, on_black(list, i, 0), Qt::black);
     }
-    y += itemRows * itemH;
+    y += item_rows * item_h;
 
     sheet.heading(y, QStringLiteral("pomj: the 30 electron frames, row by row"));
-    const TPictureCollectionItem& electron = list.Items.Find(kElectronPicture);
-    for (int f = 0; f < electron.PatternCount(); ++f) {
+    const PictureItem& electron = list.items.find(kElectronPicture);
+    for (int f = 0; f < electron.pattern_count(); ++f) {
         const int x = kMargin + (f % 15) * (16 * kScale + 14);
         const int top = y + (f / 15) * (16 * kScale + 20);
         sheet.label(x, top, 60, QString::number(f));
-        sheet.picture(x, top + 14, on_black(list, electron.Index, f), Qt::black);
+        sheet.picture(x, top + 14, on_black(list, electron.index, f), Qt::black);
     }
     y += 2 * (16 * kScale + 20);
 
     sheet.heading(y, QStringLiteral("ImageList1: toolbar glyphs on the button face"));
-    const QColor face = QColor::fromRgb(StatisticsBackground());
+    const QColor face = QColor::fromRgb(statistics_background());
     for (int i = 0; i < glyphs.size(); ++i) {
-        const int x = kMargin + (i % glyphsPerRow) * glyphW;
-        const int top = y + (i / glyphsPerRow) * glyphH;
-        sheet.label(x, top, glyphW, glyphs[i]);
-        sheet.label(x, top + 14, glyphW, hint_of(glyphs[i]));
-        sheet.picture(x, top + 30, GlyphImage(glyphs[i]), face);
+        const int x = kMargin + (i % glyphs_per_row) * glyph_w;
+        const int top = y + (i / glyphs_per_row) * glyph_h;
+        sheet.label(x, top, glyph_w, glyphs[i]);
+        sheet.label(x, top + 14, glyph_w, hint_of(glyphs[i]));
+        sheet.picture(x, top + 30, button_glyph_image(glyphs[i]), face);
     }
-    y += glyphRows * glyphH;
+    y += glyph_rows * glyph_h;
 
     sheet.heading(y, QStringLiteral("Statistics pictures, codes 1..40"));
     for (int code = 1; code <= 40; ++code) {
         const int i = code - 1;
-        const int x = kMargin + (i % glyphsPerRow) * glyphW;
-        const int top = y + (i / glyphsPerRow) * glyphH;
-        sheet.label(x, top, glyphW, QStringLiteral("code %1").arg(code));
-        sheet.label(x, top + 14, glyphW, QString::fromStdString(picture_of_code(code)));
-        sheet.picture(x, top + 30, StatisticsPicture(code), face);
+        const int x = kMargin + (i % glyphs_per_row) * glyph_w;
+        const int top = y + (i / glyphs_per_row) * glyph_h;
+        sheet.label(x, top, glyph_w, QStringLiteral("code %1").arg(code));
+        sheet.label(x, top + 14, glyph_w, QString::fromStdString(picture_of_code(code)));
+        sheet.picture(x, top + 30, statistics_picture(code), face);
     }
 
     QImage& done = sheet.finish();

@@ -7,7 +7,7 @@
 
 #include "collection/decoder.h"
 #include "collection/format.h"
-#include "collection/recordaddress.h"
+#include "collection/record_address.h"
 #include "tests/support/fixtures.h"
 
 namespace {
@@ -18,7 +18,7 @@ std::string p3(int v) {
     return b;
 }
 
-std::string padleft_number(int n) {
+std::string pad_left_number(int n) {
     char b[16];
     std::snprintf(b, sizeof b, "%03d", n);
     return b;
@@ -88,15 +88,15 @@ TEST(Decoder, StandardClassicCollection) {
     EXPECT_EQ(lines[110], "111 Level 111");
     for (int n = 1; n <= 111; ++n) {
         SCOPED_TRACE(n);
-        const record_level& lv = s.levels[size_t(n - 1)];
+        const LevelRecord& lv = s.levels[size_t(n - 1)];
         EXPECT_EQ(lv.number, n);
         EXPECT_EQ(lv.title, "Level " + std::to_string(n));
         EXPECT_EQ(lv.gravity, n % 2 == 1);
-        EXPECT_EQ(lv.freezezonks, n % 3 == 0);
-        EXPECT_EQ(lv.infotronsneeded, n % 256);
-        EXPECT_TRUE(lv.rawbytes.empty());
-        ASSERT_EQ(lv.specports.size(), 43u);
-        for (int k = 0; k < 43; ++k) EXPECT_EQ(uint8_t(lv.specports[size_t(k)]), get_info(img, g, n, 31 + k));
+        EXPECT_EQ(lv.freeze_zonks, n % 3 == 0);
+        EXPECT_EQ(lv.infotrons_needed, n % 256);
+        EXPECT_TRUE(lv.raw_bytes.empty());
+        ASSERT_EQ(lv.port_table.size(), 43u);
+        for (int k = 0; k < 43; ++k) EXPECT_EQ(uint8_t(lv.port_table[size_t(k)]), get_info(img, g, n, 31 + k));
         ASSERT_EQ(lv.tiles.size(), 24u);
         int infotrons = 0, electrons = 0;
         bool same = true;
@@ -151,7 +151,7 @@ TEST(Decoder, TitlesAreTrimmedAtTheEndsOnly) {
     const auto lines = load_into(s, img, format_korbalux);
     for (size_t i = 0; i < std::size(cases); ++i) {
         EXPECT_EQ(s.levels[i].title, cases[i].second) << i;
-        EXPECT_EQ(lines[i], padleft_number(int(i + 1)) + " " + cases[i].second) << i;
+        EXPECT_EQ(lines[i], pad_left_number(int(i + 1)) + " " + cases[i].second) << i;
     }
     EXPECT_EQ(lines[0], "001 ");
 }
@@ -180,8 +180,8 @@ TEST(Decoder, FlagsTakeOnlyTheirOwnValues) {
         ASSERT_EQ(s.levels.size(), size_t(n));
         for (int i = 0; i < n; ++i) {
             EXPECT_EQ(s.levels[size_t(i)].gravity, cases[i].gravity) << i;
-            EXPECT_EQ(s.levels[size_t(i)].freezezonks, cases[i].freeze) << i;
-            EXPECT_EQ(s.levels[size_t(i)].infotronsneeded, cases[i].needed) << i;
+            EXPECT_EQ(s.levels[size_t(i)].freeze_zonks, cases[i].freeze) << i;
+            EXPECT_EQ(s.levels[size_t(i)].infotrons_needed, cases[i].needed) << i;
         }
     }
 }
@@ -214,10 +214,10 @@ TEST(Decoder, ZtvLevelsReadBehindTheHeader) {
     const auto lines = load_into(s, img, format_ztv);
     ASSERT_EQ(s.levels.size(), 3u);
     EXPECT_EQ(lines[1], "002 Level 2");
-    const record_level& lv = s.levels[1];
-    EXPECT_TRUE(lv.specports.empty());
+    const LevelRecord& lv = s.levels[1];
+    EXPECT_TRUE(lv.port_table.empty());
     EXPECT_EQ(lv.gravity, false);
-    EXPECT_EQ(lv.infotronsneeded, 2);
+    EXPECT_EQ(lv.infotrons_needed, 2);
     ASSERT_EQ(lv.tiles.size(), 20u);
     ASSERT_EQ(lv.tiles[0].size(), 40u);
     EXPECT_EQ(lv.tiles[0][0], fixture_tile(2, 0, 0));
@@ -288,7 +288,7 @@ TEST(Decoder, DumpsShowTheBytesAsDecodedAfterWrites) {
         SCOPED_TRACE(k.what);
         CollectionState s;
         load_into(s, k.img, k.format);
-        for (const record_level& lv : s.levels) EXPECT_TRUE(lv.infotext.empty());  // none made at decoding
+        for (const LevelRecord& lv : s.levels) EXPECT_TRUE(lv.info_text.empty());  // none made at decoding
         {
             LevelBytes bytes(s, k.written);
             for (int32_t i = 0; i < bytes.record_length(); ++i) bytes.record()[i] = 0xEE;
@@ -360,7 +360,7 @@ TEST(Decoder, GridAndCountsInEveryShape) {
         load_into(s, img, format_ztv);
         ASSERT_EQ(s.levels.size(), 2u);
         for (int n = 1; n <= 2; ++n) {
-            const record_level& lv = s.levels[size_t(n - 1)];
+            const LevelRecord& lv = s.levels[size_t(n - 1)];
             int infotrons = 0, electrons = 0;
             bool same = lv.tiles.size() == size_t(rows);
             for (int r = 0; same && r < rows; ++r) {

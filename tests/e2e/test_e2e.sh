@@ -14,7 +14,7 @@ set -uo pipefail
 
 build=$(cd "${1:?usage: test_e2e.sh BUILD_DIR}" && pwd)
 root=$(cd "$(dirname "$0")/../.." && pwd)
-program=$build/shell/quarvedt
+program=$build/window/quarvedt
 tools=$build/tools
 caption_app="Quarvel levels Editor"
 screen_w=1280

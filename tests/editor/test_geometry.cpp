@@ -55,11 +55,11 @@ TEST(Geometry, KoorPixelLiesOneStepInsideTheCell) {
         int32_t pixel;
     };
     for (const Case& k : std::vector<Case>{{0, 16, 17}, {5, 16, 97}, {3, -37, 12}, {2, 0.5, 33}, {2, 1.5, 35}})
-        EXPECT_EQ(koor_pixel(k.cell, k.offset), k.pixel) << k.cell << " " << k.offset;
+        EXPECT_EQ(cell_paint_pixel(k.cell, k.offset), k.pixel) << k.cell << " " << k.offset;
     // The paint pixel of a cell lies in that cell for any whole-pixel offset.
     for (double off : {16.0, -37.0, 0.0, 1000.0})
         for (int32_t cell = 0; cell < 60; ++cell)
-            EXPECT_EQ(cell_at(koor_pixel(cell, off), 0, off, 0).col, cell);
+            EXPECT_EQ(cell_at(cell_paint_pixel(cell, off), 0, off, 0).col, cell);
 }
 
 TEST(Geometry, CursorImageIsCentredOnThePointer) {

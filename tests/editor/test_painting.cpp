@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "collection/collectionstate.h"
-#include "collection/recordaddress.h"
-#include "editor/cellsprites.h"
+#include "collection/collection_state.h"
+#include "collection/record_address.h"
+#include "editor/cell_sprites.h"
 #include "editor/counters.h"
-#include "editor/editorstate.h"
+#include "editor/editor_state.h"
 #include "editor/painting.h"
-#include "editor/rectpreview.h"
-#include "editor/tiletable.h"
+#include "editor/rect_preview.h"
+#include "editor/tile_table.h"
 #include "platform/random.h"
 #include "tests/support/fixtures.h"
 
@@ -25,8 +25,8 @@ namespace {
 class PaintTest : public ::testing::Test {
 protected:
     CollectionState coll;
-    TSpriteEngine root;
-    TPictureCollection pics = tile_picture_collection();
+    RootSprite root;
+    PictureSet pics = tile_picture_set();
     LevelGeometry geo;
     int32_t index = 0;
 
@@ -39,30 +39,30 @@ protected:
                 for (int c = 0; c < g.cols; ++c) set_tile(image, g, index + 1, r, c, uint8_t(fill));
         if (edit) edit(image);
         load_into(coll, image, format);
-        root.Clear();
-        root.SetPos(16, 16);
+        root.clear();
+        root.set_pos(16, 16);
         if (level_is_current(coll, index)) make_cell_sprites(root, level(), pics);
     }
     void load_classic(int fill = 0, const std::function<void(std::vector<uint8_t>&)>& edit = {}) {
         load(make_classic_image(3), format_korbalux, classic_geometry(), fill, edit);
     }
-    record_level& level() { return coll.levels[size_t(index)]; }
+    LevelRecord& level() { return coll.levels[size_t(index)]; }
     int32_t grid(int r, int c) { return level().tiles[size_t(r)][size_t(c)]; }
     uint8_t byte(int r, int c) {
         std::vector<uint8_t> img(coll.collection_buf.begin(), coll.collection_buf.end());
         return get_tile(img, geo, index + 1, r, c);
     }
-    TtmpSprite* sprite(int r, int c) { return dynamic_cast<TtmpSprite*>(root.FindFirstAt(c * 16.0, r * 16.0)); }
+    TileSprite* sprite(int r, int c) { return dynamic_cast<TileSprite*>(root.find_first_at(c * 16.0, r * 16.0)); }
     PaintResult paint(int r, int c, int32_t code, Tool tool = Tool::Single) {
         Painter p(coll, index, root, pics, code, tool);
-        return p.paint_koor(c, r);
+        return p.paint_cell(c, r);
     }
     // Grid, image byte and sprite picture agree on every cell.
     void expect_consistent() {
         for (int r = 0; r < geo.rows; ++r)
             for (int c = 0; c < geo.cols; ++c) {
                 ASSERT_EQ(int(byte(r, c)), grid(r, c) & 0xFF) << r << "," << c;
-                ASSERT_EQ(sprite(r, c)->Image->Name, picture_of_code(grid(r, c))) << r << "," << c;
+                ASSERT_EQ(sprite(r, c)->picture->name, picture_of_code(grid(r, c))) << r << "," << c;
             }
     }
     std::set<std::pair<int, int>> cells_holding(int32_t code) {
@@ -92,13 +92,13 @@ void recursive_flood(std::vector<std::vector<int32_t>>& t, int r, int c, int32_t
 TEST(FloodCells, WritesTheSameCellsInTheSameOrderAsTheRecursiveRule) {
     LcgRandom rng;
     for (int trial = 0; trial < 200; ++trial) {
-        const int rows = 1 + rng.Random(9), cols = 1 + rng.Random(9), kinds = 1 + rng.Random(3);
+        const int rows = 1 + rng.random_below(9), cols = 1 + rng.random_below(9), kinds = 1 + rng.random_below(3);
         std::vector<std::vector<int32_t>> grid(size_t(rows), std::vector<int32_t>(size_t(cols), 0));
         for (auto& row : grid)
-            for (auto& v : row) v = rng.Random(kinds);
-        const CellPos start{rng.Random(rows), rng.Random(cols)};
+            for (auto& v : row) v = rng.random_below(kinds);
+        const CellPos start{rng.random_below(rows), rng.random_below(cols)};
         const int32_t target = grid[size_t(start.row)][size_t(start.col)];
-        const int32_t cur = rng.Random(kinds + 1);
+        const int32_t cur = rng.random_below(kinds + 1);
 
         auto ref = grid;
         ref[size_t(start.row)][size_t(start.col)] = cur;
@@ -203,11 +203,11 @@ TEST_F(PaintTest, PixelEdgesOfTheLevel) {
 
 TEST_F(PaintTest, ScrolledViewPaintsTheCellUnderThePixel) {
     load_classic(2);
-    root.SetPos(-37, 5);
+    root.set_pos(-37, 5);
     Painter p(coll, index, root, pics, 7, Tool::Single);
     PaintResult r = p.paint_pixel(-37 + 16 * 10, 5 + 16 * 3 + 15);
     EXPECT_EQ(r.cell, (CellPos{3, 10}));
-    r = p.paint_koor(11, 4);
+    r = p.paint_cell(11, 4);
     EXPECT_EQ(r.cell, (CellPos{4, 11}));
     EXPECT_EQ(cells_holding(7), (std::set<std::pair<int, int>>{{3, 10}, {4, 11}}));
 }
@@ -215,13 +215,13 @@ TEST_F(PaintTest, ScrolledViewPaintsTheCellUnderThePixel) {
 TEST_F(PaintTest, AWriteReachesGridImageAndSpriteAndLeavesInfoAlone) {
     load_classic(2);
     std::vector<uint8_t> before = coll.collection_buf;
-    std::string ports = level().specports;
+    std::string ports = level().port_table;
     PaintResult r = paint(3, 4, 13);  // a special port: creates no entry
     ASSERT_TRUE(r.painted);
     EXPECT_EQ(grid(3, 4), 13);
     EXPECT_EQ(byte(3, 4), 13);
-    EXPECT_EQ(sprite(3, 4)->Image->Name, "pomgS");
-    EXPECT_EQ(level().specports, ports);
+    EXPECT_EQ(sprite(3, 4)->picture->name, "pomgS");
+    EXPECT_EQ(level().port_table, ports);
     size_t changed = 0;
     for (size_t i = 0; i < before.size(); ++i) changed += before[i] != coll.collection_buf[i];
     EXPECT_EQ(changed, 1u);
@@ -239,28 +239,28 @@ TEST_F(PaintTest, ZtvPaintLandsBehindTheRecordHeader) {
 
 TEST_F(PaintTest, RepaintingTheSameTileStillMarksModifiedAndRedrawsTheElectron) {
     load_classic(24);
-    const uint32_t seed = SharedRandom().seed;
+    const uint32_t seed = shared_random().seed;
     PaintResult r = paint(1, 1, 24);
     EXPECT_TRUE(r.painted);
     EXPECT_TRUE(coll.collection_modified);
     EXPECT_FALSE(r.counters_changed);
-    EXPECT_NE(SharedRandom().seed, seed);  // a new random start frame was drawn
+    EXPECT_NE(shared_random().seed, seed);  // a new random start frame was drawn
     LcgRandom replay;
     replay.seed = seed;
-    EXPECT_EQ(sprite(1, 1)->AnimPos, replay.Random(30));
-    EXPECT_TRUE(sprite(1, 1)->AnimLooped);
-    EXPECT_EQ(sprite(1, 1)->AnimCount, 30);
-    EXPECT_DOUBLE_EQ(sprite(1, 1)->AnimSpeed, 0.144);
+    EXPECT_EQ(sprite(1, 1)->anim_pos, replay.random_below(30));
+    EXPECT_TRUE(sprite(1, 1)->anim_looped);
+    EXPECT_EQ(sprite(1, 1)->anim_count, 30);
+    EXPECT_DOUBLE_EQ(sprite(1, 1)->anim_speed, 0.144);
 }
 
 TEST_F(PaintTest, WritingOverAnElectronStopsItsAnimation) {
     load_classic(24);
-    sprite(2, 2)->AnimPos = 17.5;
+    sprite(2, 2)->anim_pos = 17.5;
     paint(2, 2, 1);
-    EXPECT_FALSE(sprite(2, 2)->AnimLooped);
-    EXPECT_EQ(sprite(2, 2)->AnimPos, 0);
-    EXPECT_EQ(sprite(2, 2)->AnimSpeed, 0);
-    EXPECT_EQ(sprite(2, 2)->AnimCount, 1);
+    EXPECT_FALSE(sprite(2, 2)->anim_looped);
+    EXPECT_EQ(sprite(2, 2)->anim_pos, 0);
+    EXPECT_EQ(sprite(2, 2)->anim_speed, 0);
+    EXPECT_EQ(sprite(2, 2)->anim_count, 1);
 }
 
 TEST_F(PaintTest, NothingIsPaintedWithoutACurrentLevel) {
@@ -300,10 +300,10 @@ TEST_F(PaintTest, LevelListLongerThanTheImageIsNoCurrentLevel) {
 
 TEST_F(PaintTest, TheFirstSpriteAtTheCellIsTheCellSpriteNotACursorImage) {
     load_classic(2);
-    TtmpSprite* cursor = make_cursor_sprite(root, pics, "pom4");  // stands at (0, 0) until moved
+    TileSprite* cursor = make_cursor_sprite(root, pics, "pom4");  // stands at (0, 0) until moved
     paint(0, 0, 4);
-    EXPECT_EQ(sprite(0, 0)->Image->Name, "pom6");
-    EXPECT_EQ(cursor->Image->Name, "pom4");
+    EXPECT_EQ(sprite(0, 0)->picture->name, "pom6");
+    EXPECT_EQ(cursor->picture->name, "pom4");
 }
 
 // ---- a cell without its sprite
@@ -351,13 +351,13 @@ TEST_F(PaintTest, FloodCellWithoutSpriteFailsAtStepFive) {
 
 TEST_F(PaintTest, MissingPictureFailsAtStepFiveWithTheImageListsText) {
     load_classic(2);
-    TPictureCollection few;
-    TPictureCollectionItem it;
-    it.Name = "pom5";
-    it.Width = it.Height = 16;
-    few.Add(it);
+    PictureSet few;
+    PictureItem it;
+    it.name = "pom5";
+    it.width = it.height = 16;
+    few.add(it);
     Painter p(coll, index, root, few, 1, Tool::Single);
-    PaintResult r = p.paint_koor(0, 0);
+    PaintResult r = p.paint_cell(0, 0);
     EXPECT_TRUE(r.failed);
     EXPECT_EQ(r.step, 5);
     EXPECT_EQ(r.error, "Image 'pom4' not found");
@@ -485,27 +485,27 @@ TEST_F(PaintTest, CountersStayAFullCountThroughRandomPaints) {
     rng.seed = 12345;
     load(make_ztv_image(rows, cols, 2), format_ztv, ztv_geometry(rows, cols), -1, [&](std::vector<uint8_t>& img) {
         for (int r = 0; r < rows; ++r)
-            for (int c = 0; c < cols; ++c) set_tile(img, geo, 1, r, c, uint8_t(codes[rng.Random(7)]));
+            for (int c = 0; c < cols; ++c) set_tile(img, geo, 1, r, c, uint8_t(codes[rng.random_below(7)]));
     });
     const Tool tools[] = {Tool::Single, Tool::Group, Tool::Flood, Tool::RectangleFill, Tool::Rectangle};
     EditorState ed;
     for (int trial = 0; trial < 400; ++trial) {
-        const Tool tool = tools[rng.Random(5)];
-        ed.curobject = codes[rng.Random(7)];
-        const CellPos at{rng.Random(rows), rng.Random(cols)};
+        const Tool tool = tools[rng.random_below(5)];
+        ed.chosen_tile = codes[rng.random_below(7)];
+        const CellPos at{rng.random_below(rows), rng.random_below(cols)};
         if (is_rectangle_tool(tool)) {
             rect_press(ed, at);
-            paint(at.row, at.col, ed.curobject, tool);
+            paint(at.row, at.col, ed.chosen_tile, tool);
             for (int m = 0; m < 4; ++m) {
                 int32_t step = 0;
-                rect_step(ed, level(), {rng.Random(rows), rng.Random(cols)}, tool,
-                          [&](int32_t r, int32_t c) { paint(r, c, ed.curobject, tool); }, step);
+                rect_step(ed, level(), {rng.random_below(rows), rng.random_below(cols)}, tool,
+                          [&](int32_t r, int32_t c) { paint(r, c, ed.chosen_tile, tool); }, step);
                 const InfotronElectronCount full = count_infotrons_electrons(level());
                 ASSERT_EQ(level().infotrons, full.infotrons) << "trial " << trial;
                 ASSERT_EQ(level().electrons, full.electrons) << "trial " << trial;
             }
         } else {
-            ASSERT_FALSE(paint(at.row, at.col, ed.curobject, tool).failed);
+            ASSERT_FALSE(paint(at.row, at.col, ed.chosen_tile, tool).failed);
         }
         const InfotronElectronCount full = count_infotrons_electrons(level());
         ASSERT_EQ(level().infotrons, full.infotrons) << "trial " << trial;
@@ -525,38 +525,38 @@ TEST_F(PaintTest, CellSpritesOfALevel) {
         for (int c = 13; c <= 16; ++c) set_tile(img, g, 1, 5, c, uint8_t(c));
         set_tile(img, g, 1, 6, 0, 16);
     });
-    TSpriteEngine view;
-    const uint32_t seed = SharedRandom().seed;
+    RootSprite view;
+    const uint32_t seed = shared_random().seed;
     EXPECT_EQ(make_cell_sprites(view, level(), pics), 5);
-    ASSERT_EQ(view.Count(), 1440);
+    ASSERT_EQ(view.count(), 1440);
     // Row by row, each row from column 0.
-    EXPECT_EQ(view.Items(61)->X(), 16);
-    EXPECT_EQ(view.Items(61)->Y(), 16);
-    auto* base = dynamic_cast<TtmpSprite*>(view.Items(0));
-    EXPECT_EQ(base->Image->Name, "pom5");
-    EXPECT_EQ(base->Z(), 0);
-    EXPECT_EQ(base->AnimCount, 0);
-    EXPECT_FALSE(base->AnimLooped);
-    EXPECT_TRUE(base->Visible);
-    EXPECT_EQ(base->Width, 16);
+    EXPECT_EQ(view.items(61)->x(), 16);
+    EXPECT_EQ(view.items(61)->y(), 16);
+    auto* base = dynamic_cast<TileSprite*>(view.items(0));
+    EXPECT_EQ(base->picture->name, "pom5");
+    EXPECT_EQ(base->z(), 0);
+    EXPECT_EQ(base->anim_count, 0);
+    EXPECT_FALSE(base->anim_looped);
+    EXPECT_TRUE(base->visible);
+    EXPECT_EQ(base->width, 16);
     LcgRandom replay;
     replay.seed = seed;
     for (int c : {1, 2}) {
-        auto* e = dynamic_cast<TtmpSprite*>(view.Items(c));
-        EXPECT_TRUE(e->AnimLooped);
-        EXPECT_EQ(e->AnimCount, 30);
-        EXPECT_DOUBLE_EQ(e->AnimSpeed, 0.144);
-        EXPECT_EQ(e->AnimPos, replay.Random(30));
+        auto* e = dynamic_cast<TileSprite*>(view.items(c));
+        EXPECT_TRUE(e->anim_looped);
+        EXPECT_EQ(e->anim_count, 30);
+        EXPECT_DOUBLE_EQ(e->anim_speed, 0.144);
+        EXPECT_EQ(e->anim_pos, replay.random_below(30));
     }
-    auto* unknown = dynamic_cast<TtmpSprite*>(view.Items(3 * 60 + 3));
-    EXPECT_EQ(unknown->Image->Name, "unkown");
-    EXPECT_EQ(unknown->Width, 16);
-    EXPECT_EQ(unknown->Image->PatternCount(), 0);
+    auto* unknown = dynamic_cast<TileSprite*>(view.items(3 * 60 + 3));
+    EXPECT_EQ(unknown->picture->name, "unkown");
+    EXPECT_EQ(unknown->width, 16);
+    EXPECT_EQ(unknown->picture->pattern_count(), 0);
 }
 
 TEST(CursorSprite, AttributesByPicture) {
-    TPictureCollection pics = tile_picture_collection();
-    TSpriteEngine root;
+    PictureSet pics = tile_picture_set();
+    RootSprite root;
     struct Case {
         const char* name;
         int z, w, count;
@@ -567,42 +567,42 @@ TEST(CursorSprite, AttributesByPicture) {
                                            {"Rectangle", 100, 14, 1, false},
                                            {"rectanglefill", 100, 14, 1, false},
                                            {"pomj", 100, 16, 30, true}}) {
-        TtmpSprite* s = make_cursor_sprite(root, pics, k.name);
-        EXPECT_EQ(root.Items(root.Count() - 1), s);
-        EXPECT_FALSE(s->Visible);
-        EXPECT_EQ(s->Z(), k.z) << k.name;
-        EXPECT_EQ(s->Width, k.w) << k.name;
-        EXPECT_EQ(s->Height, k.w) << k.name;
-        EXPECT_EQ(s->AnimCount, k.count) << k.name;
-        EXPECT_EQ(s->AnimLooped, k.looped) << k.name;
-        EXPECT_EQ(s->X(), 0);
+        TileSprite* s = make_cursor_sprite(root, pics, k.name);
+        EXPECT_EQ(root.items(root.count() - 1), s);
+        EXPECT_FALSE(s->visible);
+        EXPECT_EQ(s->z(), k.z) << k.name;
+        EXPECT_EQ(s->width, k.w) << k.name;
+        EXPECT_EQ(s->height, k.w) << k.name;
+        EXPECT_EQ(s->anim_count, k.count) << k.name;
+        EXPECT_EQ(s->anim_looped, k.looped) << k.name;
+        EXPECT_EQ(s->x(), 0);
     }
-    const int before = root.Count();
-    EXPECT_THROW(make_cursor_sprite(root, pics, "nothing"), EImageNotFound);
-    EXPECT_EQ(root.Count(), before);
+    const int before = root.count();
+    EXPECT_THROW(make_cursor_sprite(root, pics, "nothing"), PictureNotFound);
+    EXPECT_EQ(root.count(), before);
 }
 
 TEST(Animation, WrapsByCountNotModulo) {
-    TPictureCollection pics = tile_picture_collection();
-    TSpriteEngine root;
-    TtmpSprite* e = make_cursor_sprite(root, pics, "pomj");
-    TtmpSprite* still = make_cursor_sprite(root, pics, "pom4");
-    e->AnimPos = 29;
+    PictureSet pics = tile_picture_set();
+    RootSprite root;
+    TileSprite* e = make_cursor_sprite(root, pics, "pomj");
+    TileSprite* still = make_cursor_sprite(root, pics, "pom4");
+    e->anim_pos = 29;
     animate_sprites(root);
-    EXPECT_DOUBLE_EQ(e->AnimPos, 29 + 0.144 - 30);
-    EXPECT_EQ(e->Frame(), 0);
-    EXPECT_EQ(still->AnimPos, 0);
+    EXPECT_DOUBLE_EQ(e->anim_pos, 29 + 0.144 - 30);
+    EXPECT_EQ(e->frame(), 0);
+    EXPECT_EQ(still->anim_pos, 0);
 
     // Frame 0 runs from just above -1 up to 1: 13 or 14 ticks; a full cycle is about 208 ticks.
-    e->AnimPos = 0;
+    e->anim_pos = 0;
     int wraps = 0;
     double last = 0;
     for (int t = 0; t < 2084; ++t) {
         animate_sprites(root);
-        if (e->AnimPos < last) ++wraps;
-        last = e->AnimPos;
-        ASSERT_GT(e->AnimPos, -1);
-        ASSERT_LE(e->AnimPos, 29);
+        if (e->anim_pos < last) ++wraps;
+        last = e->anim_pos;
+        ASSERT_GT(e->anim_pos, -1);
+        ASSERT_LE(e->anim_pos, 29);
     }
     EXPECT_EQ(wraps, 10);
 }

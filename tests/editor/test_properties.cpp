@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "collection/collectionstate.h"
+#include "collection/collection_state.h"
 #include "collection/decoder.h"
 #include "editor/counters.h"
 #include "editor/properties.h"
@@ -70,21 +70,21 @@ TEST_P(PropertyTest, TitleIsTrimmedAndBlankPadded) {
 TEST_P(PropertyTest, GravityFollowsBothBoxes) {
     ASSERT_TRUE(write_gravity(coll, 1, true, true));
     EXPECT_TRUE(coll.levels[1].gravity);
-    EXPECT_TRUE(coll.levels[1].freezezonks);
+    EXPECT_TRUE(coll.levels[1].freeze_zonks);
     EXPECT_EQ(info(2, 4), 1);
     EXPECT_TRUE(coll.collection_modified);
     expect_only_changed(2, 4, 4);
     ASSERT_TRUE(write_gravity(coll, 1, false, false));
     EXPECT_EQ(info(2, 4), 0);
-    EXPECT_FALSE(coll.levels[1].freezezonks);
+    EXPECT_FALSE(coll.levels[1].freeze_zonks);
 }
 
 TEST_P(PropertyTest, FreezeZonksWritesTwoOrZero) {
-    ASSERT_TRUE(write_freezezonks(coll, 0, true));
+    ASSERT_TRUE(write_freeze_zonks(coll, 0, true));
     EXPECT_EQ(info(1, 29), 2);
-    EXPECT_TRUE(coll.levels[0].freezezonks);
+    EXPECT_TRUE(coll.levels[0].freeze_zonks);
     expect_only_changed(1, 29, 29);
-    ASSERT_TRUE(write_freezezonks(coll, 0, false));
+    ASSERT_TRUE(write_freeze_zonks(coll, 0, false));
     EXPECT_EQ(info(1, 29), 0);
     EXPECT_EQ(coll.levels[0].gravity, true);  // level 1 of the fixture: untouched
 }
@@ -102,9 +102,9 @@ TEST_P(PropertyTest, InfotronsNeededKeepsTheLowEightBits) {
     for (const Case& k : cases) {
         int32_t n = 99;
         coll.collection_modified = false;
-        ASSERT_TRUE(write_infotronsneeded(coll, 2, k.text, n));
+        ASSERT_TRUE(write_infotrons_needed(coll, 2, k.text, n));
         EXPECT_EQ(n, k.value) << k.text;
-        EXPECT_EQ(coll.levels[2].infotronsneeded, k.value) << k.text;
+        EXPECT_EQ(coll.levels[2].infotrons_needed, k.value) << k.text;
         EXPECT_EQ(info(3, 30), k.byte) << k.text;
         EXPECT_TRUE(coll.collection_modified);
     }
@@ -113,23 +113,23 @@ TEST_P(PropertyTest, InfotronsNeededKeepsTheLowEightBits) {
 
 TEST_P(PropertyTest, AllBox) {
     int32_t n = 0;
-    write_infotronsneeded(coll, 2, "12", n);
+    write_infotrons_needed(coll, 2, "12", n);
     coll.collection_modified = false;
     ASSERT_TRUE(write_all_box(coll, 2, true));
-    EXPECT_EQ(coll.levels[2].infotronsneeded, 0);
+    EXPECT_EQ(coll.levels[2].infotrons_needed, 0);
     EXPECT_EQ(info(3, 30), 0);
     EXPECT_TRUE(coll.collection_modified);
 
-    write_infotronsneeded(coll, 2, "12", n);
+    write_infotrons_needed(coll, 2, "12", n);
     coll.collection_modified = false;
     ASSERT_TRUE(write_all_box(coll, 2, false));  // the edit's own "0" does the rest
-    EXPECT_EQ(coll.levels[2].infotronsneeded, 12);
+    EXPECT_EQ(coll.levels[2].infotrons_needed, 12);
     EXPECT_TRUE(coll.collection_modified);
 }
 
 TEST_P(PropertyTest, NothingIsWrittenWhileNoLevelIsLoaded) {
     std::vector<uint8_t> before = coll.collection_buf;
-    record_level lv = coll.levels[0];
+    LevelRecord lv = coll.levels[0];
     std::string t;
     int32_t n = 0;
     for (int pass = 0; pass < 3; ++pass) {
@@ -139,8 +139,8 @@ TEST_P(PropertyTest, NothingIsWrittenWhileNoLevelIsLoaded) {
         if (pass == 2) index = 6;
         EXPECT_FALSE(write_title(coll, index, "New", t));
         EXPECT_FALSE(write_gravity(coll, index, true, true));
-        EXPECT_FALSE(write_freezezonks(coll, index, true));
-        EXPECT_FALSE(write_infotronsneeded(coll, index, "5", n));
+        EXPECT_FALSE(write_freeze_zonks(coll, index, true));
+        EXPECT_FALSE(write_infotrons_needed(coll, index, "5", n));
         EXPECT_FALSE(write_all_box(coll, index, true));
         coll.level_loaded = true;
     }
@@ -150,7 +150,7 @@ TEST_P(PropertyTest, NothingIsWrittenWhileNoLevelIsLoaded) {
 }
 
 TEST_P(PropertyTest, ZtvWritesLieTwentyBytesFurther) {
-    write_freezezonks(coll, 0, true);
+    write_freeze_zonks(coll, 0, true);
     const int64_t at = int64_t(coll.level_rows) * coll.level_cols + 29 + (f.format == format_ztv ? 20 : 0);
     EXPECT_EQ(coll.collection_buf[size_t(at)], 2);
 }
@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, PropertyTest, ::testing::Values(0, 1),
                          [](const ::testing::TestParamInfo<int>& i) { return i.param == 0 ? "classic" : "ztv"; });
 
 TEST(Counters, TextAndFullCount) {
-    record_level lv;
+    LevelRecord lv;
     const uint8_t cells[] = {4, 24, 4, 0, 24, 4, 2, 1, 104};
     lv.tiles.assign_bytes(3, 3, cells);
     InfotronElectronCount n = count_infotrons_electrons(lv);

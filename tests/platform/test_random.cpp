@@ -20,7 +20,7 @@ const std::vector<int32_t> kDrawsMax = {0,         67387906,   1849087502, 43503
 
 }  // namespace
 
-TEST(Random, AFreshGeneratorDrawsTheKnownSequence) {
+TEST(random_below, AFreshGeneratorDrawsTheKnownSequence) {
     const struct {
         int32_t n;
         const std::vector<int32_t>& draws;
@@ -30,7 +30,7 @@ TEST(Random, AFreshGeneratorDrawsTheKnownSequence) {
         std::vector<int32_t> got;
         std::vector<uint32_t> seeds;
         for (int i = 0; i < 8; ++i) {
-            got.push_back(r.Random(c.n));
+            got.push_back(r.random_below(c.n));
             seeds.push_back(r.seed);
         }
         EXPECT_EQ(got, c.draws) << c.n;
@@ -40,25 +40,25 @@ TEST(Random, AFreshGeneratorDrawsTheKnownSequence) {
     for (int32_t n : {1, 2, 30, 1000, 2147483647}) {
         LcgRandom r;
         for (int i = 0; i < 100000; ++i) {
-            const int32_t v = r.Random(n);
+            const int32_t v = r.random_below(n);
             ASSERT_GE(v, 0) << n << " draw " << i;
             ASSERT_LT(v, n) << n << " draw " << i;
         }
     }
 }
 
-TEST(Random, NothingBelowOneAndTheDrawStillCounts) {
+TEST(random_below, NothingBelowOneAndTheDrawStillCounts) {
     LcgRandom r;
-    EXPECT_EQ(r.Random(0), 0);
-    EXPECT_EQ(r.Random(-7), 0);
+    EXPECT_EQ(r.random_below(0), 0);
+    EXPECT_EQ(r.random_below(-7), 0);
     EXPECT_EQ(r.seed, kSeeds[1]);
-    EXPECT_EQ(r.Random(30), kDraws30[2]);
+    EXPECT_EQ(r.random_below(30), kDraws30[2]);
 }
 
-TEST(Random, TheSharedInstanceStartsUnseeded) {
+TEST(random_below, TheSharedInstanceStartsUnseeded) {
     // This program draws from it nowhere else, so it is at the start of the sequence.
-    EXPECT_EQ(&SharedRandom(), &SharedRandom());
+    EXPECT_EQ(&shared_random(), &shared_random());
     std::vector<int32_t> got;
-    for (int i = 0; i < 8; ++i) got.push_back(Random(30));
+    for (int i = 0; i < 8; ++i) got.push_back(random_below(30));
     EXPECT_EQ(got, kDraws30);
 }

@@ -32,12 +32,12 @@ TEST(SysInfo, KernelReleaseParsing) {
              Case{"", 0, 0, 0, ""},
          }) {
         OsVersionInfo info;
-        info.MajorVersion = 77;  // every field is set, whatever it held
-        ParseKernelRelease(c.release, info);
-        EXPECT_EQ(info.MajorVersion, c.major) << c.release;
-        EXPECT_EQ(info.MinorVersion, c.minor) << c.release;
-        EXPECT_EQ(info.BuildNumber, c.build) << c.release;
-        EXPECT_EQ(info.CSDVersion, c.rest) << c.release;
+        info.major_version = 77;  // every field is set, whatever it held
+        parse_kernel_release(c.release, info);
+        EXPECT_EQ(info.major_version, c.major) << c.release;
+        EXPECT_EQ(info.minor_version, c.minor) << c.release;
+        EXPECT_EQ(info.build_number, c.build) << c.release;
+        EXPECT_EQ(info.service_pack, c.rest) << c.release;
     }
 }
 
@@ -48,12 +48,12 @@ TEST(SysInfo, TheRunningSystem) {
     std::smatch m;
     const std::string release = u.release;
     ASSERT_TRUE(std::regex_match(release, m, std::regex(R"((\d+)(?:\.(\d+))?(?:\.(\d+))?.*)"))) << release;
-    OsVersionInfo info = QueryOsVersion();
-    EXPECT_EQ(info.PlatformId, 2u);
-    EXPECT_EQ(info.Name, std::string(u.sysname));
-    EXPECT_EQ(info.MajorVersion, std::stoul(m[1].str()));
-    EXPECT_EQ(info.MinorVersion, m[2].matched ? std::stoul(m[2].str()) : 0u);
-    EXPECT_EQ(info.BuildNumber, m[3].matched ? std::stoul(m[3].str()) : 0u);
+    OsVersionInfo info = query_os_version();
+    EXPECT_EQ(info.platform_id, 2u);
+    EXPECT_EQ(info.name, std::string(u.sysname));
+    EXPECT_EQ(info.major_version, std::stoul(m[1].str()));
+    EXPECT_EQ(info.minor_version, m[2].matched ? std::stoul(m[2].str()) : 0u);
+    EXPECT_EQ(info.build_number, m[3].matched ? std::stoul(m[3].str()) : 0u);
 
     std::ifstream meminfo("/proc/meminfo");
     std::string key, unit;
@@ -62,5 +62,5 @@ TEST(SysInfo, TheRunningSystem) {
     }
     ASSERT_EQ(key, "MemTotal:");
     ASSERT_EQ(unit, "kB");
-    EXPECT_EQ(TotalPhysicalMemory(), kb * 1024);
+    EXPECT_EQ(total_physical_memory(), kb * 1024);
 }

@@ -9,7 +9,7 @@
 #include <stdexcept>
 
 #include "platform/application.h"
-#include "platform/statusbar.h"
+#include "platform/status_panels.h"
 
 namespace {
 
@@ -28,19 +28,19 @@ protected:
 struct DisplayScope {
     QStringList shown;
     DisplayScope() {
-        Application()->OnException = [this](const QString& m) { shown << m; };
+        application()->on_exception = [this](const QString& m) { shown << m; };
     }
-    ~DisplayScope() { Application()->OnException = nullptr; }
+    ~DisplayScope() { application()->on_exception = nullptr; }
 };
 
 }  // namespace
 
-TEST(TApplication, IsTheApplication) {
-    ASSERT_NE(Application(), nullptr);
-    EXPECT_EQ(Application(), QCoreApplication::instance());
+TEST(EditorApplication, IsTheApplication) {
+    ASSERT_NE(application(), nullptr);
+    EXPECT_EQ(application(), QCoreApplication::instance());
 }
 
-TEST(TApplication, HandsEveryExceptionOfAnEventHandlerToTheDisplay) {
+TEST(EditorApplication, HandsEveryExceptionOfAnEventHandlerToTheDisplay) {
     DisplayScope display;
     Thrower w;
     QEvent sent(QEvent::User);
@@ -60,8 +60,8 @@ TEST(TApplication, HandsEveryExceptionOfAnEventHandlerToTheDisplay) {
                                           QStringLiteral("Unknown exception")}));
 }
 
-TEST(TApplication, WithoutADisplayTheMessageGoesToStandardError) {
-    ASSERT_FALSE(Application()->OnException);
+TEST(EditorApplication, WithoutADisplayTheMessageGoesToStandardError) {
+    ASSERT_FALSE(application()->on_exception);
     Thrower w;
     w.what = [] { throw std::runtime_error("nobody listens"); };
     QEvent sent(QEvent::User);
@@ -70,32 +70,32 @@ TEST(TApplication, WithoutADisplayTheMessageGoesToStandardError) {
     EXPECT_NE(testing::internal::GetCapturedStderr().find("nobody listens"), std::string::npos);
 
     // A display that fails itself loses neither message.
-    Application()->OnException = [](const QString&) { throw std::runtime_error("display broke"); };
+    application()->on_exception = [](const QString&) { throw std::runtime_error("display broke"); };
     testing::internal::CaptureStderr();
     QCoreApplication::sendEvent(&w, &sent);
     const std::string err = testing::internal::GetCapturedStderr();
-    Application()->OnException = nullptr;
+    application()->on_exception = nullptr;
     EXPECT_NE(err.find("nobody listens"), std::string::npos);
     EXPECT_NE(err.find("display broke"), std::string::npos);
 }
 
-TEST(TfcStatusBar, PanelsOfFixedWidthShowPlainText) {
+TEST(StatusPanels, PanelsOfFixedWidthShowPlainText) {
     QWidget window;
-    auto* bar = new TfcStatusBar({110, 100, 110, 110, 110}, &window);
-    ASSERT_EQ(bar->PanelCount(), 5);
+    auto* bar = new StatusPanels({110, 100, 110, 110, 110}, &window);
+    ASSERT_EQ(bar->panel_count(), 5);
     EXPECT_TRUE(bar->isSizeGripEnabled());
     const int widths[] = {110, 100, 110, 110, 110};
     for (int i = 0; i < 5; ++i) {
-        QLabel* p = bar->Panel(i);
+        QLabel* p = bar->panel(i);
         EXPECT_EQ(p->minimumWidth(), widths[i]);
         EXPECT_EQ(p->maximumWidth(), widths[i]);
         EXPECT_EQ(p->alignment(), Qt::AlignLeft | Qt::AlignVCenter);
         EXPECT_EQ(p->textFormat(), Qt::PlainText);
     }
-    bar->SetPanelText(0, QStringLiteral("format file: none"));
-    bar->SetPanelText(1, QStringLiteral("<img src=x>"));
-    EXPECT_EQ(bar->PanelText(0), QStringLiteral("format file: none"));
-    EXPECT_EQ(bar->PanelText(1), QStringLiteral("<img src=x>"));
-    EXPECT_TRUE(bar->PanelText(4).isEmpty());
-    EXPECT_THROW(bar->SetPanelText(5, QString()), std::out_of_range);
+    bar->set_panel_text(0, QStringLiteral("format file: none"));
+    bar->set_panel_text(1, QStringLiteral("<img src=x>"));
+    EXPECT_EQ(bar->panel_text(0), QStringLiteral("format file: none"));
+    EXPECT_EQ(bar->panel_text(1), QStringLiteral("<img src=x>"));
+    EXPECT_TRUE(bar->panel_text(4).isEmpty());
+    EXPECT_THROW(bar->set_panel_text(5, QString()), std::out_of_range);
 }

@@ -74,8 +74,8 @@ void type_name(QFileDialog* dlg, const QString& name) {
 
 struct TitleScope {
     QString old;
-    explicit TitleScope(const QString& t) : old(Application()->Title) { Application()->Title = t; }
-    ~TitleScope() { Application()->Title = old; }
+    explicit TitleScope(const QString& t) : old(application()->title) { application()->title = t; }
+    ~TitleScope() { application()->title = old; }
 };
 
 }  // namespace
@@ -92,26 +92,26 @@ TEST(FileFilter, TurnsTheOldFormIntoQtsWithUpperCaseTwins) {
         {"", ""},
         {"No pattern", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(QtFileFilter(QString::fromUtf8(c.old)), QString::fromUtf8(c.qt)) << c.old;
+    for (const auto& c : cases) EXPECT_EQ(qt_file_filter(QString::fromUtf8(c.old)), QString::fromUtf8(c.qt)) << c.old;
 }
 
 TEST(ScriptedDialogs, RecordsEveryCallAndAnswersFromItsQueues) {
     TitleScope title(QStringLiteral("Quarvel levels Editor"));
     ScriptedDialogs d;
     QStringList seen;
-    d.onMessage = [&](const QString& m) { seen << m; };
+    d.on_message = [&](const QString& m) { seen << m; };
     d.answers = {true};
     d.files = {QStringLiteral("/tmp/a.dat"), std::nullopt};
 
-    d.ShowMessage(QStringLiteral("Declare a name of the file"));
-    EXPECT_TRUE(d.AskYesNo(QStringLiteral("Save?"), QStringLiteral("Confirm")));
-    EXPECT_FALSE(d.AskYesNo(QStringLiteral("Again?"), QStringLiteral("Confirm")));  // queue empty: No
-    EXPECT_EQ(d.OpenFileName(QStringLiteral("Open"), QString(), QStringLiteral("old.dat"), QString()),
+    d.show_message(QStringLiteral("Declare a name of the file"));
+    EXPECT_TRUE(d.ask_yes_no(QStringLiteral("Save?"), QStringLiteral("Confirm")));
+    EXPECT_FALSE(d.ask_yes_no(QStringLiteral("Again?"), QStringLiteral("Confirm")));  // queue empty: No
+    EXPECT_EQ(d.open_file_name(QStringLiteral("Open"), QString(), QStringLiteral("old.dat"), QString()),
               QStringLiteral("/tmp/a.dat"));
-    EXPECT_EQ(d.SaveFileName(QStringLiteral("Save as .."), QString(), QString(), QString()), std::nullopt);
-    EXPECT_EQ(d.OpenFileName(QStringLiteral("Open"), QString(), QString(), QString()), std::nullopt);  // empty: Cancel
-    d.OpenUrl(QStringLiteral("mailto:someone@example.org"));
-    d.ShowMessage(QStringLiteral("second"));
+    EXPECT_EQ(d.save_file_name(QStringLiteral("Save as .."), QString(), QString(), QString()), std::nullopt);
+    EXPECT_EQ(d.open_file_name(QStringLiteral("Open"), QString(), QString(), QString()), std::nullopt);  // empty: Cancel
+    d.open_url(QStringLiteral("mailto:someone@example.org"));
+    d.show_message(QStringLiteral("second"));
 
     EXPECT_EQ(seen, QStringList({QStringLiteral("Declare a name of the file"), QStringLiteral("second")}));
     EXPECT_EQ(d.messages(), seen);
@@ -129,24 +129,24 @@ TEST(ScriptedDialogs, RecordsEveryCallAndAnswersFromItsQueues) {
 TEST(ScriptedDialogs, TheOldDialogsKeepTheirNameOnCancel) {
     auto scripted = std::make_unique<ScriptedDialogs>();
     ScriptedDialogs* d = scripted.get();
-    Dialogs::Install(std::move(scripted));
+    Dialogs::install(std::move(scripted));
     d->files = {QStringLiteral("/x/new.ztv"), std::nullopt};
 
-    TOpenDialog open;
-    open.FileName = QStringLiteral("/x/old.dat");
-    open.Title = QStringLiteral("Open");
-    EXPECT_TRUE(open.Execute());
-    EXPECT_EQ(open.FileName, QStringLiteral("/x/new.ztv"));
+    OpenDialog open;
+    open.file_name = QStringLiteral("/x/old.dat");
+    open.title = QStringLiteral("Open");
+    EXPECT_TRUE(open.execute());
+    EXPECT_EQ(open.file_name, QStringLiteral("/x/new.ztv"));
     EXPECT_EQ(d->records.back().text, QStringLiteral("/x/old.dat"));  // the dialog saw the old name
 
-    TSaveDialog save;
-    save.FileName = QStringLiteral("/x/keep.dat");
-    EXPECT_FALSE(save.Execute());
-    EXPECT_EQ(save.FileName, QStringLiteral("/x/keep.dat"));
+    SaveDialog save;
+    save.file_name = QStringLiteral("/x/keep.dat");
+    EXPECT_FALSE(save.execute());
+    EXPECT_EQ(save.file_name, QStringLiteral("/x/keep.dat"));
     EXPECT_EQ(d->records.back().kind, ScriptedDialogs::Record::Save);
 
-    Dialogs::Install(nullptr);
-    EXPECT_NE(dynamic_cast<QtDialogs*>(&Dialogs::Current()), nullptr);
+    Dialogs::install(nullptr);
+    EXPECT_NE(dynamic_cast<QtDialogs*>(&Dialogs::current()), nullptr);
 }
 
 TEST(QtDialogs, APlainMessageIsPlainTextUnderTheTitleCentredOnTheScreen) {
@@ -164,7 +164,7 @@ TEST(QtDialogs, APlainMessageIsPlainTextUnderTheTitleCentredOnTheScreen) {
         EXPECT_LE((box->frameGeometry().center() - centre).manhattanLength(), 2);
         box->buttons().first()->click();
     });
-    d.ShowMessage(QStringLiteral("File \"<b>x</b>.dat\" not found\rnext"));
+    d.show_message(QStringLiteral("File \"<b>x</b>.dat\" not found\rnext"));
     EXPECT_TRUE(checked);
 }
 
@@ -193,7 +193,7 @@ TEST(QtDialogs, AYesNoQuestionIgnoresEscAndTheCloseBox) {
                 again->button(answer ? QMessageBox::Yes : QMessageBox::No)->click();
             });
         });
-        EXPECT_EQ(d.AskYesNo(QStringLiteral("Save the changes?"), QStringLiteral("Confirm")), answer);
+        EXPECT_EQ(d.ask_yes_no(QStringLiteral("Save the changes?"), QStringLiteral("Confirm")), answer);
         EXPECT_EQ(rounds, 2);
     }
 }
@@ -216,12 +216,12 @@ TEST(QtDialogs, OpenReturnsATypedNameOfNoFileWithBothCasesInTheFilter) {
         if (tries++ == 0) static_cast<QDialog*>(dlg)->accept();
         else static_cast<QDialog*>(dlg)->done(QDialog::Accepted);
     });
-    EXPECT_EQ(d.OpenFileName(QStringLiteral("Open"), QString::fromStdString(dir.path()), QString(),
+    EXPECT_EQ(d.open_file_name(QStringLiteral("Open"), QString::fromStdString(dir.path()), QString(),
                              QStringLiteral("Korbalux Levels Collection|*.d??|ztv|*.ztv")),
               missing);
 
     when_up<QFileDialog>([](QFileDialog* dlg) { dlg->reject(); });
-    EXPECT_EQ(d.OpenFileName(QStringLiteral("Open"), QString(), QString(), QString()), std::nullopt);
+    EXPECT_EQ(d.open_file_name(QStringLiteral("Open"), QString(), QString(), QString()), std::nullopt);
 }
 
 TEST(QtDialogs, SaveTakesAnExistingNameAsTypedWithoutAsking) {
@@ -240,7 +240,7 @@ TEST(QtDialogs, SaveTakesAnExistingNameAsTypedWithoutAsking) {
         if (tries++ == 0) static_cast<QDialog*>(dlg)->accept();
         else static_cast<QDialog*>(dlg)->done(QDialog::Accepted);
     });
-    EXPECT_EQ(d.SaveFileName(QStringLiteral("Save as .."), QString::fromStdString(dir.path()), QString(),
+    EXPECT_EQ(d.save_file_name(QStringLiteral("Save as .."), QString::fromStdString(dir.path()), QString(),
                              QStringLiteral("Korbalux Levels Collection|*.d??|ztv|*.ztv")),
               existing);
 }

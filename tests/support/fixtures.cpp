@@ -1,6 +1,6 @@
 #include "tests/support/fixtures.h"
 
-#include "editor/tiletable.h"
+#include "editor/tile_table.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -323,7 +323,7 @@ KillFigures kill_repeatedly(int rounds, uint32_t seed, const std::function<void(
 std::vector<std::string> load_into(CollectionState& s, const std::vector<uint8_t>& image, uint8_t format) {
     auto size = int32_t(image.size());
     FormatDecision d = decide_format(format == format_ztv ? "levels.ztv" : "levels.dat", image, size);
-    s.set_geometry(d.format_file, d.level_rows, d.level_cols, d.level_size);
+    s.set_geometry(d.file_format, d.level_rows, d.level_cols, d.level_size);
     s.collection_buf.assign(image.begin(), image.end());
     s.collection_buf.push_back(0);
     s.collection_size = size;
@@ -335,17 +335,17 @@ std::vector<std::string> load_into(CollectionState& s, const std::vector<uint8_t
     return lines;
 }
 
-TPictureCollection tile_picture_collection() {
-    TPictureCollection p;
+PictureSet tile_picture_set() {
+    PictureSet p;
     auto add = [&](const std::string& name, int w, int h, int pw, int ph) {
-        if (p.FindOrNull(name)) return;
-        TPictureCollectionItem it;
-        it.Name = name;
-        it.Width = w;
-        it.Height = h;
-        it.PatternWidth = pw;
-        it.PatternHeight = ph;
-        p.Add(it);
+        if (p.find_or_null(name)) return;
+        PictureItem it;
+        it.name = name;
+        it.width = w;
+        it.height = h;
+        it.pattern_width = pw;
+        it.pattern_height = ph;
+        p.add(it);
     };
     for (int code = 0; code <= 40; ++code) {
         const std::string name = picture_of_code(code);

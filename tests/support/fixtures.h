@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "collection/collectionstate.h"
-#include "collection/recordaddress.h"
-#include "platform/pictureitem.h"
+#include "collection/collection_state.h"
+#include "collection/record_address.h"
+#include "platform/picture_set.h"
 
 // The geometry of a classic (24 x 60) and a ztv (rows x cols) image.
 LevelGeometry classic_geometry();
@@ -41,7 +41,7 @@ void set_tile(std::vector<uint8_t>& image, const LevelGeometry& g, int n, int ro
 void set_info(std::vector<uint8_t>& image, const LevelGeometry& g, int n, int k, uint8_t value);
 uint8_t get_tile(const std::vector<uint8_t>& image, const LevelGeometry& g, int n, int row, int col);
 uint8_t get_info(const std::vector<uint8_t>& image, const LevelGeometry& g, int n, int k);
-// The 23 title bytes of level n (padright to 23 blanks; a longer title is cut).
+// The 23 title bytes of level n (pad_right to 23 blanks; a longer title is cut).
 void set_title(std::vector<uint8_t>& image, const LevelGeometry& g, int n, const std::string& title);
 
 // A fresh folder (mkdtemp under $TMPDIR or /tmp), removed with everything in it at destruction,
@@ -107,7 +107,7 @@ std::vector<std::string> load_into(CollectionState& s, const std::vector<uint8_t
 
 // The tile and cursor pictures by name with the sizes and pattern sizes the image list gives them
 // (no pixels): what the painting rules need of the image list.
-TPictureCollection tile_picture_collection();
+PictureSet tile_picture_set();
 
 // Points XDG_CONFIG_HOME (where the settings store lives) at a fresh folder for the object's life,
 // then puts back what was there.

@@ -7,35 +7,35 @@
 #include <cstdlib>
 
 #include "platform/application.h"
-#include "statistics/tfstat.h"
+#include "statistics/statistics_window.h"
 
 void WindowTest::SetUp() {
     setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
-    Tfred::SetProgramFolder(QString::fromStdString(program.path()));
-    if (TApplication* app = Application()) app->Title = QStringLiteral("Quarvel levels Editor");
+    MainWindow::set_program_folder(QString::fromStdString(program.path()));
+    if (EditorApplication* app = application()) app->title = QStringLiteral("Quarvel levels Editor");
     auto scripted = std::make_unique<ScriptedDialogs>();
     dialogs_ = scripted.get();
-    Dialogs::Install(std::move(scripted));
+    Dialogs::install(std::move(scripted));
     make_window();
 }
 
 void WindowTest::TearDown() {
-    FStat = nullptr;  // a child of the window
+    statistics_window = nullptr;  // a child of the window
     window_.reset();
-    if (TApplication* app = Application()) app->OnException = nullptr;
-    Dialogs::Install(nullptr);
-    Dialogs::SetParentWidget(nullptr);
-    Tfred::SetProgramFolder(QString());
+    if (EditorApplication* app = application()) app->on_exception = nullptr;
+    Dialogs::install(nullptr);
+    Dialogs::set_box_parent(nullptr);
+    MainWindow::set_program_folder(QString());
 }
 
 void WindowTest::make_window() {
-    window_ = std::make_unique<Tfred>();
-    FStat = new TFStat(window_.get());
-    FStat->hide();
+    window_ = std::make_unique<MainWindow>();
+    statistics_window = new StatisticsWindow(window_.get());
+    statistics_window->hide();
 }
 
-Tfred& WindowTest::restart() {
-    FStat = nullptr;
+MainWindow& WindowTest::restart() {
+    statistics_window = nullptr;
     window_.reset();
     make_window();
     return *window_;
@@ -58,7 +58,7 @@ QString WindowTest::put_file(const std::string& name, const std::vector<uint8_t>
 
 void WindowTest::open(const QString& path) {
     dialogs_->files.push_back(path);
-    window_->N2Click();
+    window_->open_collection();
 }
 
 void WindowTest::open_image(const std::vector<uint8_t>& image, const std::string& name) {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/dialogs.h"
-#include "shell/tfred.h"
+#include "window/main_window.h"
 #include "tests/support/fixtures.h"
 
 class WindowTest : public ::testing::Test {
@@ -20,7 +20,7 @@ protected:
 
     // Destroys the window (without its shutdown) and makes a new one on the same store, as a
     // restart does. show() runs its first showing.
-    Tfred& restart();
+    MainWindow& restart();
     // Shows the window and makes it the active one, so the frame timer ticks.
     void show();
     // Shuts the window down as the close box does; false when it stayed open.
@@ -37,7 +37,7 @@ protected:
     // Runs the event loop for ms milliseconds.
     static void spin(int ms);
 
-    Tfred& win() { return *window_; }
+    MainWindow& win() { return *window_; }
     ScriptedDialogs& dialogs() { return *dialogs_; }
     QStringList messages() const { return dialogs_->messages(); }
 
@@ -47,6 +47,6 @@ protected:
 
 private:
     void make_window();
-    std::unique_ptr<Tfred> window_;
+    std::unique_ptr<MainWindow> window_;
     ScriptedDialogs* dialogs_ = nullptr;
 };

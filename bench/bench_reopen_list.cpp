@@ -1,0 +1,82 @@
+// The Reopen list against a settings file with many values in its key: the submenu rebuild and one
+// addition, with 25 values (what the editor keeps) and with 1,000 (other names standing in the key).
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QString>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "platform/application.h"
+#include "platform/dialogs.h"
+#include "platform/settings_store.h"
+#include "window/reopen_list.h"
+#include "window/main_window.h"
+#include "tests/support/fixtures.h"
+
+namespace {
+
+// A store whose reopen key holds values file0 .. file<count - 1>, written as one file, as a
+// previous run would have left it.
+void put_reopen_key(int count) {
+    RegistryDocument doc;
+    RegistryKeyData& key = doc.find_or_add_key("HKEY_CURRENT_USER\\Software\\Vosko\\quarvedt\\reopen");
+    for (int n = 0; n < count; ++n) {
+        RegistryValue v;
+        v.name = "file" + std::to_string(n);
+        v.text = "/home/user/levels/collection number " + std::to_string(n) + ".dat";
+        key.values.push_back(v);
+    }
+    const std::string store = SettingsStore::store_path();
+    QDir().mkpath(QString::fromStdString(store).section(QLatin1Char('/'), 0, -2));
+    const std::string text = doc.serialize();
+    if (!write_file(store, std::vector<uint8_t>(text.begin(), text.end()))) std::abort();
+    // As at a start: the file is older than the coarsest file time step.
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+}
+
+void BM_ReopenRebuild(benchmark::State& state) {
+    put_reopen_key(int(state.range(0)));
+    auto w = std::make_unique<MainWindow>();
+    for (auto _ : state) w->rebuild_reopen_menu();
+    if (w->reopen_items.size() != size_t(state.range(0))) state.SkipWithError("not every value became an entry");
+}
+BENCHMARK(BM_ReopenRebuild)->Arg(25)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// One addition of a new path: the key keeps its size, as the lowest-numbered value goes.
+void BM_ReopenAddition(benchmark::State& state) {
+    put_reopen_key(int(state.range(0)));
+    int n = 0;
+    for (auto _ : state) add_reopen_path(QStringLiteral("/home/user/levels/added %1.dat").arg(n++));
+    SettingsStore reg;
+    if (!reg.open_key("\\Software\\Vosko\\quarvedt\\reopen", false) ||
+        reg.value_names().size() != size_t(state.range(0)))
+        state.SkipWithError("the key did not keep its size");
+}
+BENCHMARK(BM_ReopenAddition)->Arg(25)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // Keep the store away from the user's own.
+    QByteArray config = (QDir::tempPath() + QStringLiteral("/bench_reopen_XXXXXX")).toLocal8Bit();
+    if (!mkdtemp(config.data())) return 1;
+    setenv("XDG_CONFIG_HOME", config.constData(), 1);
+
+    EditorApplication app(argc, argv);
+    app.title = QStringLiteral("Quarvel levels Editor");
+    Dialogs::install(std::make_unique<ScriptedDialogs>());
+    MainWindow::set_program_folder(QString::fromLocal8Bit(config));
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    QDir(QString::fromLocal8Bit(config)).removeRecursively();
+    return 0;
+}

@@ -1,0 +1,68 @@
+#pragma once
+// The open collection: its byte image, its geometry and format, and the levels decoded from it.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "collection/tile_grid.h"
+
+// One level in memory. Titles and port tables stay bytes (Windows-1251); only widgets convert them.
+struct LevelRecord {
+    TileGrid tiles;                // [row][col]
+    std::string title;             // info bytes 6..28, trimmed of codes 0..32
+    int32_t number = 0;            // 1-based
+    bool gravity = false;          // info byte 4 == 1
+    bool freeze_zonks = false;     // info byte 29 == 2
+    int32_t infotrons_needed = 0;  // info byte 30; 0 means all
+    int32_t infotrons = 0;         // cells holding 4
+    int32_t electrons = 0;         // cells holding 24
+    std::string raw_bytes;         // whole record; only in the copy buffer
+    std::string info_text;         // diagnostic dump, UTF-8
+    std::string port_table;        // classic: info bytes 31..73 (43 bytes); ztv: empty
+};
+
+enum : uint8_t { format_none = 0, format_ztv = 1, format_korbalux = 2 };
+
+class CollectionState {
+public:
+    // The file's bytes plus one spare zero byte; its size never changes while in use.
+    std::vector<uint8_t> collection_buf;
+    int32_t collection_size = 0;
+    int32_t level_rows = 0;
+    int32_t level_cols = 0;
+    int32_t level_size = 0;
+    uint8_t file_format = format_none;
+    bool collection_modified = false;
+    bool collection_loaded = false;
+    bool level_loaded = false;
+    std::vector<LevelRecord> levels;  // element n-1 is level n
+    // Survives Close, Open and New on purpose: levels move between collections through it.
+    LevelRecord clipboard_level;
+
+    // Format and record geometry as decided when the collection is opened or made. The header
+    // length is fixed here with them, so no later change of file_format can move a cell's bytes.
+    void set_geometry(uint8_t format, int32_t rows, int32_t cols, int32_t size) {
+        file_format = format;
+        level_rows = rows;
+        level_cols = cols;
+        level_size = size;
+        record_header_ = format == format_ztv ? 20 : 0;
+    }
+    // Bytes in front of a level's tiles inside its record.
+    int32_t header_length() const { return record_header_; }
+    // Whole records in the image; a trailing partial record is no level.
+    int32_t level_count() const {
+        return (collection_size > 0 && level_size > 0) ? collection_size / level_size : 0;
+    }
+
+    // The geometry clipboard_level was copied with (format_none while it holds nothing): a level
+    // pastes only into a collection of the same format and shape.
+    uint8_t clipboard_format = format_none;
+    int32_t clipboard_rows = 0;
+    int32_t clipboard_cols = 0;
+    int32_t clipboard_size = 0;
+
+private:
+    int32_t record_header_ = 0;
+};

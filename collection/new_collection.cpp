@@ -1,0 +1,37 @@
+#include "collection/new_collection.h"
+
+#include <sys/stat.h>
+
+#include "collection/record_address.h"
+#include "collection/text_util.h"
+
+void build_new_collection(CollectionState& s) {
+    std::vector<uint8_t> image(size_t(kNewCollectionBytes) + 1, 0);
+
+    s.set_geometry(format_korbalux, 24, 60, 24 * 60 + 96);
+    s.collection_buf.swap(image);
+    s.collection_size = kNewCollectionBytes;
+
+    for (int32_t n = 1; n <= kNewCollectionLevels; ++n) {
+        LevelBytes lv(s, n);
+        for (int32_t r = 0; r < s.level_rows; ++r)
+            for (int32_t c = 0; c < s.level_cols; ++c)
+                if (r == 0 || r == s.level_rows - 1 || c == 0 || c == s.level_cols - 1) lv.tile(r, c) = 6;
+        lv.tile(1, 1) = 3;  // the player
+        lv.tile(1, 2) = 7;  // the exit
+        const std::string title = pad_right("Quarvel Level " + std::to_string(n), 23, " ");
+        for (int32_t k = 0; k < 23; ++k) lv.info(6 + k) = uint8_t(title[size_t(k)]);
+        lv.info(30) = 1;  // one infotron needed
+    }
+}
+
+std::string free_new_name(const std::string& folder) {
+    auto taken = [&](const std::string& name) {
+        const std::string path = folder.empty() ? name : folder + "/" + name;
+        struct stat st {};
+        return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    };
+    std::string name = "NewLevel.dat";
+    for (int n = 1; taken(name); ++n) name = "NewLevel" + std::to_string(n) + ".dat";
+    return name;
+}

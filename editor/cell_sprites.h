@@ -1,0 +1,44 @@
+#pragma once
+// The sprites of the map view: one per cell of the level, the cursor images, and the electron
+// animation that the frame handler advances.
+
+#include <cstdint>
+#include <string>
+
+#include "collection/collection_state.h"
+#include "platform/picture_set.h"
+#include "platform/sprites.h"
+
+// Tile codes of the special ports.
+inline bool is_special_port(int32_t code) { return code >= 13 && code <= 16; }
+
+// Electron animation speed, in frames per frame-timer tick.
+inline constexpr double kElectronSpeed = 0.144;
+
+// Creates one TileSprite per cell of level.tiles under root, row by row from row 0, each row from
+// column 0: at (col * 16, row * 16), z 0, visible, picture = picture_of_code(code), width and height =
+// the picture's pattern size. The electron picture "pomj" loops with frame count = its pattern count,
+// speed 0.144 and frame random_below(count); every other picture: not looped, count 0, speed 0, frame 0.
+// Does not clear root and does not move it. Returns the number of cells holding 13..16.
+// Throws PictureNotFound when a picture is missing; the sprites made until then stay (and no sprite
+// without a picture is left behind).
+int32_t make_cell_sprites(Sprite& root, const LevelRecord& level, const PictureSet& pictures);
+
+// Gives sprite an item already looked up (painting looks its one picture up once) and sets its
+// animation afresh (also for the same tile): the electron (electron: the item was asked for as
+// "pomj") loops with count = pattern count, speed 0.144, frame random_below(count); any other
+// picture does not loop, count = pattern count, speed 0, frame 0. Position, size, z and
+// visibility stay.
+void set_sprite_picture(ImageSprite& sprite, const PictureItem& item, bool electron);
+
+// A cursor image: a TileSprite added to root after everything there, invisible, at (0, 0), picture
+// = the item named name (case-insensitive), width and height = its pattern size, z 100 (101 for
+// "zalivka"). name == "pomj" exactly: looped, count = pattern count, speed 0.144, frame
+// random_below(count); otherwise not looped, count = pattern count, speed 0, frame 0. The pointer change
+// of the view is the caller's. Throws PictureNotFound before creating anything.
+TileSprite* make_cursor_sprite(Sprite& root, const PictureSet& pictures, const std::string& name);
+
+// One animation step of the frame handler: for each direct child of root from index 0 (the count
+// taken once) that is a TileSprite and looped, hidden ones too: pos += speed; then if
+// count < pos + 1, pos -= count (a wrap, not a modulo).
+void animate_sprites(Sprite& root);

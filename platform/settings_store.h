@@ -1,0 +1,117 @@
+#pragma once
+// Settings under the current user, kept as one REGEDIT4 text file at
+// $XDG_CONFIG_HOME/Vosko/quarvedt.reg (default ~/.config). Reads take no lock: every change is
+// written to a new file that replaces the store whole, so a reader sees one whole version. A change
+// re-reads the file under a lock (waiting about a second at most), so two editors lose no value.
+// Lines the store does not understand are kept where they stand and written back unchanged.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+struct SettingsError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// One value as stored, or one line kept as it was read.
+struct RegistryValue {
+    // Other: a value of a type this store does not use (hex:, hex(2):, a deletion "x"=-) or whose
+    // data it cannot read; it is listed, and reading it raises as a wrongly typed value does.
+    // Line: a line that names no value (a comment, a damaged line). Shadowed: a value given again
+    // further down in its key; the later one counts.
+    enum Type { String, Dword, Other, Line, Shadowed } type = String;
+    std::string name;  // as written; matched without regard to case
+    std::string text;
+    uint32_t dword = 0;
+    // The line (or lines, for a value continued with '\') as read, written back byte for byte
+    // while the value is unchanged; empty for a value written here.
+    std::string raw;
+    bool listed() const { return type == String || type == Dword || type == Other; }
+};
+
+struct RegistryKeyData {
+    std::string path;  // "HKEY_CURRENT_USER\Software\Vosko\quarvedt"
+    std::vector<RegistryValue> values;  // creation order, kept lines where they stood
+    // A section line the store does not use ("[-key]", a damaged one): the section is no key here,
+    // and it and every line under it are written back as they were read.
+    std::string raw_header;
+};
+
+// The whole store, parsed. Plain data so the reader can be fuzzed.
+struct RegistryDocument {
+    std::vector<std::string> preamble;  // kept lines between the header and the first section
+    std::vector<RegistryKeyData> keys;
+    // Parses REGEDIT4 text line by line; nullopt only when it is no settings file at all (no
+    // REGEDIT4 header, or binary bytes).
+    static std::optional<RegistryDocument> parse(const std::string& text);
+    std::string serialize() const;
+    RegistryKeyData* find_key(const std::string& path);  // case-insensitive
+    RegistryKeyData& find_or_add_key(const std::string& path);
+};
+
+class SettingsStore {
+public:
+    SettingsStore();
+    ~SettingsStore();
+    // key like "\Software\Vosko\quarvedt", under the current user. False when it cannot be opened.
+    bool open_key(const std::string& key, bool can_create);
+    void close_key();
+
+    std::vector<std::string> value_names();  // creation order, names as stored
+    bool value_exists(const std::string& name);
+    // Throws SettingsError when missing or not a string.
+    std::string read_string(const std::string& name);
+    // Throws SettingsError when missing or not a 32-bit integer.
+    int32_t read_integer(const std::string& name);
+    bool read_bool(const std::string& name) { return read_integer(name) != 0; }
+    // Throw SettingsError when the store cannot be written. With no key open (open_key failed)
+    // they store nothing and do not throw.
+    void write_string(const std::string& name, const std::string& value);
+    void write_integer(const std::string& name, int32_t value);
+    // True when the value was there and its removal was stored.
+    bool delete_value(const std::string& name);
+
+    // The open key inside one change: what edit_key sees and does.
+    class KeyEdit {
+    public:
+        explicit KeyEdit(RegistryKeyData& key) : key_(key) {}
+        std::vector<std::string> value_names() const;
+        // Throws SettingsError when missing or not a string.
+        std::string read_string(const std::string& name) const;
+        void write_string(const std::string& name, const std::string& value);
+        bool delete_value(const std::string& name);
+        bool changed() const { return changed_; }
+
+    private:
+        const RegistryValue* find_(const std::string& name) const;
+        RegistryKeyData& key_;
+        bool changed_ = false;
+        // Lower-cased name to value, made at the first read and dropped at every change.
+        mutable std::unordered_map<std::string, const RegistryValue*> index_;
+    };
+    // One read-modify-write of the open key under the store's lock: change reads and edits the
+    // key as it is in the file now, and what it did is stored in one write. Throws
+    // SettingsError when the lock, the file or the write fails (nothing is stored then);
+    // what change throws passes through and nothing is stored. With no key open it does nothing.
+    void edit_key(const std::function<void(KeyEdit&)>& change);
+
+    // One parsed version of the store; its insides are the store's own.
+    struct Snapshot;
+
+    // Where the store lives; tests point it elsewhere through XDG_CONFIG_HOME.
+    static std::string store_path();
+    // Shown once when a damaged store is moved aside. Set by the program to a message box.
+    static std::function<void(const std::string&)>& on_notice();
+
+private:
+    const Snapshot* snapshot_();
+    const RegistryValue* find_(const std::string& name);
+    std::shared_ptr<const Snapshot> doc_;  // the version last read, kept alive while in use
+    std::string key_;  // full path, empty when closed
+    bool open_ = false;
+};

@@ -1,0 +1,368 @@
+// The level property controls and Copy/Paste Level on the real window: what the user types or
+// ticks reaches the level's record and exactly its info bytes, and a pasted level is the copied
+// record byte for byte.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolBar>
+
+#include "collection/record_address.h"
+#include "editor/tile_table.h"
+#include "tests/support/window_fixture.h"
+
+namespace {
+
+const LevelGeometry kClassic = classic_geometry();
+
+class PropertyTest : public WindowTest {
+protected:
+    void load(const std::vector<uint8_t>& image, const std::string& name = "levels.dat") {
+        open_image(image, name);
+        if (HasFatalFailure()) return;
+        geometry_ = LevelGeometry::of(win().coll);
+    }
+    // Picks level n in the level list, as the user does.
+    void pick(int n) {
+        win().level_list->setCurrentIndex(n - 1);
+        win().level_chosen();
+        ASSERT_EQ(win().current_index(), n - 1);
+    }
+    // Replaces the edit's text key by key (any character, not only ASCII).
+    static void type(QLineEdit* edit, const QString& text) {
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        for (QChar c : text) QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+    static void tick(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center()); }
+    void click(QAction* button) {
+        QWidget* b = win().tools_bar->widgetForAction(button);
+        ASSERT_NE(b, nullptr);
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+
+    uint8_t info(int n, int k) { return win().coll.collection_buf[size_t(geometry_.info_offset(n, k))]; }
+    std::string info_bytes(int n, int from, int count) {
+        std::string out;
+        for (int k = from; k < from + count; ++k) out.push_back(char(info(n, k)));
+        return out;
+    }
+    std::vector<uint8_t> record(int n) {
+        const auto start = win().coll.collection_buf.begin() + geometry_.record_start(n);
+        return std::vector<uint8_t>(start, start + geometry_.level_size);
+    }
+    std::vector<uint8_t> image() {
+        const auto& buf = win().coll.collection_buf;
+        return std::vector<uint8_t>(buf.begin(), buf.begin() + win().coll.collection_size);
+    }
+    LevelRecord& level(int n) { return win().coll.levels[size_t(n - 1)]; }
+
+    LevelGeometry geometry_;
+};
+
+TEST_F(PropertyTest, TitleGoesTrimmedIntoTheListTheRecordAndTheTwentyThreeBytes) {
+    load(make_classic_image(6));
+    MainWindow& w = win();
+    pick(5);
+    EXPECT_FALSE(w.coll.collection_modified);
+    const std::vector<uint8_t> before = image();
+    type(w.title_edit, QStringLiteral("  Abc"));
+    EXPECT_EQ(w.level_list->itemText(4), "005 Abc");
+    EXPECT_EQ(w.current_index(), 4);
+    EXPECT_EQ(level(5).title, "Abc");
+    EXPECT_EQ(info_bytes(5, 6, 23), "Abc" + std::string(20, ' '));
+    EXPECT_TRUE(w.coll.collection_modified);
+    // Nothing else of the image moved.
+    std::vector<uint8_t> after = image();
+    for (int k = 6; k <= 28; ++k) after[size_t(geometry_.info_offset(5, k))] = before[size_t(geometry_.info_offset(5, k))];
+    EXPECT_EQ(after, before);
+
+    // Away and back: the edit shows the edited title.
+    pick(2);
+    EXPECT_EQ(w.title_edit->text(), "Level 2");
+    pick(5);
+    EXPECT_EQ(w.title_edit->text(), "Abc");
+}
+
+TEST_F(PropertyTest, TitleIsOneWindows1251BytePerCharacterAndRefusesOthers) {
+    load(make_classic_image(2));
+    MainWindow& w = win();
+    type(w.title_edit, QString::fromUtf8("Уровень №1"));
+    EXPECT_EQ(info_bytes(1, 6, 10), "\xD3\xF0\xEE\xE2\xE5\xED\xFC \xB9" "1");
+    EXPECT_EQ(level(1).title, "\xD3\xF0\xEE\xE2\xE5\xED\xFC \xB9" "1");
+    EXPECT_EQ(w.level_list->itemText(0), QString::fromUtf8("001 Уровень №1"));
+
+    // A character without a byte in the code page is refused as it is typed.
+    type(w.title_edit, QString::fromUtf8("A日€B"));
+    EXPECT_EQ(w.title_edit->text(), QString::fromUtf8("A€B"));
+    EXPECT_EQ(info_bytes(1, 6, 4), "A\x88" "B ");
+
+    // At most 23 characters; the bytes around the title stay.
+    const uint8_t b5 = info(1, 5);
+    const uint8_t b29 = info(1, 29);
+    type(w.title_edit, QString(30, QLatin1Char('x')));
+    EXPECT_EQ(w.title_edit->text().size(), 23);
+    EXPECT_EQ(info_bytes(1, 6, 23), std::string(23, 'x'));
+    EXPECT_EQ(info(1, 5), b5);
+    EXPECT_EQ(info(1, 29), b29);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join("|").toStdString();
+}
+
+TEST_F(PropertyTest, GravitationAndFreezeZonksFollowTheirBoxes) {
+    load(make_classic_image(6));
+    MainWindow& w = win();
+    pick(2);  // gravity off, freeze off
+    ASSERT_FALSE(w.gravity_box->isChecked());
+    ASSERT_FALSE(w.freeze_zonks_box->isChecked());
+    tick(w.gravity_box);
+    EXPECT_TRUE(level(2).gravity);
+    EXPECT_EQ(info(2, 4), 1);
+    tick(w.freeze_zonks_box);
+    EXPECT_TRUE(level(2).freeze_zonks);
+    EXPECT_EQ(info(2, 29), 2);
+    EXPECT_EQ(info(2, 4), 1);
+    EXPECT_TRUE(w.coll.collection_modified);
+    pick(1);
+    pick(2);
+    EXPECT_TRUE(w.gravity_box->isChecked());
+    EXPECT_TRUE(w.freeze_zonks_box->isChecked());
+    tick(w.gravity_box);
+    EXPECT_FALSE(level(2).gravity);
+    EXPECT_EQ(info(2, 4), 0);
+    EXPECT_TRUE(level(2).freeze_zonks);
+}
+
+TEST_F(PropertyTest, InfotronsNeededTakesNumbersKeyByKeyAndKeepsTheLowByte) {
+    load(make_classic_image(3));
+    MainWindow& w = win();
+    QLineEdit* e = w.infotrons_needed_edit;
+    w.all_box->setChecked(false);
+    ASSERT_TRUE(e->isEnabled());
+    type(e, QString());
+    QTest::keyClicks(e, QStringLiteral("1"));
+    EXPECT_EQ(level(1).infotrons_needed, 1);
+    QTest::keyClicks(e, QStringLiteral("2"));
+    EXPECT_EQ(level(1).infotrons_needed, 12);
+    EXPECT_EQ(info(1, 30), 12);
+    QTest::keyClick(e, Qt::Key_Backspace);
+    EXPECT_EQ(info(1, 30), 1);
+    QTest::keyClick(e, Qt::Key_Backspace);
+    EXPECT_EQ(info(1, 30), 0);
+
+    struct Case {
+        const char* text;
+        int32_t value;
+        uint8_t byte;
+    };
+    const Case cases[] = {{"$1F", 31, 31}, {"x", 0, 0}, {"300", 300, 44}, {"-1", -1, 255}, {"1a", 0, 0}, {" 7 ", 7, 7}};
+    for (const Case& c : cases) {
+        type(e, QString::fromLatin1(c.text));
+        EXPECT_EQ(level(1).infotrons_needed, c.value) << c.text;
+        EXPECT_EQ(info(1, 30), c.byte) << c.text;
+    }
+    EXPECT_FALSE(w.all_box->isChecked());  // a text that is no number does not tick All
+}
+
+TEST_F(PropertyTest, AllClearsTheNumberAndUntickingLeavesZero) {
+    load(make_classic_image(3));
+    MainWindow& w = win();
+    pick(3);
+    ASSERT_FALSE(w.all_box->isChecked());
+    type(w.infotrons_needed_edit, QStringLiteral("9"));
+    w.coll.collection_modified = false;
+    tick(w.all_box);
+    EXPECT_TRUE(w.all_box->isChecked());
+    EXPECT_EQ(w.infotrons_needed_edit->text(), "");
+    EXPECT_FALSE(w.infotrons_needed_edit->isEnabled());
+    EXPECT_EQ(level(3).infotrons_needed, 0);
+    EXPECT_EQ(info(3, 30), 0);
+    EXPECT_TRUE(w.coll.collection_modified);
+    tick(w.all_box);
+    EXPECT_EQ(w.infotrons_needed_edit->text(), "0");
+    EXPECT_TRUE(w.infotrons_needed_edit->isEnabled());
+    EXPECT_EQ(level(3).infotrons_needed, 0);
+    EXPECT_EQ(info(3, 30), 0);
+}
+
+TEST_F(PropertyTest, ShowingALevelOrAClosedCollectionWritesNothing) {
+    load(make_classic_image(4));
+    MainWindow& w = win();
+    const std::vector<uint8_t> before = image();
+    for (int n : {2, 3, 4, 1}) pick(n);
+    EXPECT_EQ(image(), before);
+    EXPECT_FALSE(w.coll.collection_modified);
+
+    ASSERT_TRUE(w.close_collection());
+    tick(w.gravity_box);
+    tick(w.freeze_zonks_box);
+    type(w.title_edit, QStringLiteral("zzz"));
+    w.infotrons_needed_edit->setEnabled(true);
+    type(w.infotrons_needed_edit, QStringLiteral("5"));
+    tick(w.all_box);
+    EXPECT_FALSE(w.coll.collection_modified);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join("|").toStdString();
+}
+
+TEST_F(PropertyTest, ZtvWritesLandBehindTheHeaderWhereTheLevelIsRead) {
+    load(make_ztv_image(10, 20, 2), "levels.ztv");
+    MainWindow& w = win();
+    type(w.title_edit, QStringLiteral("Zt"));
+    tick(w.freeze_zonks_box);
+    w.all_box->setChecked(false);
+    type(w.infotrons_needed_edit, QStringLiteral("77"));
+    const LevelGeometry g = ztv_geometry(10, 20);
+    const auto& buf = w.coll.collection_buf;
+    EXPECT_EQ(buf[size_t(g.record_start(1) + 20 + 200 + 6)], 'Z');
+    EXPECT_EQ(buf[size_t(g.record_start(1) + 20 + 200 + 29)], 2);
+    EXPECT_EQ(buf[size_t(g.record_start(1) + 20 + 200 + 30)], 77);
+    ASSERT_TRUE(w.save_file());
+    open(opened_path);
+    EXPECT_EQ(level(1).title, "Zt");
+    EXPECT_TRUE(level(1).freeze_zonks);
+    EXPECT_EQ(level(1).infotrons_needed, 77);
+}
+
+// ---- Copy Level / Paste Level
+
+TEST_F(PropertyTest, PasteGivesTheCopiedRecordByteForByteAndRebuildsTheView) {
+    std::vector<uint8_t> img = make_classic_image(6);
+    set_info(img, kClassic, 3, 31, 2);  // two port entries
+    for (int k = 32; k <= 43; ++k) set_info(img, kClassic, 3, k, uint8_t(k));
+    load(img);
+    MainWindow& w = win();
+    pick(3);
+    const std::vector<uint8_t> source = record(3);
+    const LevelRecord copied = level(3);
+    click(w.copy_level_button);
+    EXPECT_TRUE(w.paste_level_button->isEnabled());
+    EXPECT_FALSE(w.coll.collection_modified);
+
+    // Edits of the source after Copy do not reach the buffer.
+    type(w.title_edit, QStringLiteral("changed"));
+    tick(w.gravity_box);
+
+    pick(5);
+    w.ed.chosen_tile = 1;
+    w.single_tool_chosen();  // a cursor image, to see it go
+    w.sprite_engine.root.set_pos(40, 50);
+    w.coll.collection_modified = false;
+    click(w.paste_level_button);
+
+    EXPECT_EQ(record(5), source);
+    EXPECT_EQ(level(5).tiles, copied.tiles);
+    EXPECT_EQ(level(5).title, copied.title);
+    EXPECT_EQ(level(5).port_table, copied.port_table);
+    EXPECT_EQ(level(5).gravity, copied.gravity);
+    EXPECT_EQ(level(5).number, 5);
+    EXPECT_EQ(w.level_list->itemText(4), "005 Level 5");  // the list keeps the old title
+    EXPECT_EQ(w.title_edit->text(), "Level 3");
+    EXPECT_EQ(w.gravity_box->isChecked(), copied.gravity);
+    EXPECT_EQ(w.freeze_zonks_box->isChecked(), copied.freeze_zonks);
+    EXPECT_EQ(w.infotrons_needed_edit->text(), "3");
+    EXPECT_EQ(w.counters_label->text(), QString("%1/%2").arg(copied.infotrons).arg(copied.electrons));
+    EXPECT_TRUE(w.coll.level_loaded);
+    EXPECT_TRUE(w.coll.collection_modified);
+    EXPECT_EQ(w.ed.cursor_image, nullptr);
+    EXPECT_EQ(w.ed.chosen_tile, -1);
+    const Sprite& root = w.sprite_engine.root;
+    EXPECT_DOUBLE_EQ(root.x(), 16.0);
+    EXPECT_DOUBLE_EQ(root.y(), 16.0);
+    ASSERT_EQ(root.count(), 24 * 60);
+    const auto* cell = dynamic_cast<const ImageSprite*>(root.find_first_at(7 * 16.0, 4 * 16.0));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->picture, &w.tile_pictures.items.find(picture_of_code(copied.tiles[4][7])));
+
+    // The pasted level goes to the file as it is.
+    ASSERT_TRUE(w.save_file());
+    std::vector<uint8_t> file = read_file(opened_path.toStdString());
+    EXPECT_EQ(std::vector<uint8_t>(file.begin() + geometry_.record_start(5),
+                                   file.begin() + geometry_.record_start(5) + geometry_.level_size),
+              source);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join("|").toStdString();
+}
+
+TEST_F(PropertyTest, PasteOverTheSourceRestoresItAndLeavesTheBufferAlone) {
+    load(make_classic_image(3));
+    MainWindow& w = win();
+    const std::vector<uint8_t> source = record(1);
+    click(w.copy_level_button);
+    type(w.title_edit, QStringLiteral("edited"));
+    w.all_box->setChecked(false);
+    type(w.infotrons_needed_edit, QStringLiteral("44"));
+    click(w.paste_level_button);
+    EXPECT_EQ(record(1), source);
+    EXPECT_EQ(level(1).title, "Level 1");
+    EXPECT_EQ(level(1).infotrons_needed, 1);
+
+    // Editing the pasted level leaves the buffer as copied: a second paste restores again.
+    type(w.title_edit, QStringLiteral("again"));
+    EXPECT_EQ(w.coll.clipboard_level.title, "Level 1");
+    click(w.paste_level_button);
+    EXPECT_EQ(record(1), source);
+}
+
+TEST_F(PropertyTest, PasteKeepsAllTickedAndTheEditDisabled) {
+    std::vector<uint8_t> img = make_classic_image(6);
+    set_info(img, kClassic, 5, 30, 5);
+    set_info(img, kClassic, 2, 30, 0);
+    load(img);
+    MainWindow& w = win();
+    pick(5);
+    click(w.copy_level_button);
+    pick(2);
+    ASSERT_TRUE(w.all_box->isChecked());
+    click(w.paste_level_button);
+    EXPECT_EQ(w.infotrons_needed_edit->text(), "5");
+    EXPECT_FALSE(w.infotrons_needed_edit->isEnabled());
+    EXPECT_TRUE(w.all_box->isChecked());
+    EXPECT_EQ(level(2).infotrons_needed, 5);
+}
+
+TEST_F(PropertyTest, BufferMovesBetweenCollectionsOfOneGeometryOnly) {
+    load(make_classic_image(4), "first.dat");
+    MainWindow& w = win();
+    pick(2);
+    const std::vector<uint8_t> source = record(2);
+    click(w.copy_level_button);
+    ASSERT_TRUE(w.close_collection());
+    // No collection open: Paste does nothing.
+    click(w.paste_level_button);
+    EXPECT_FALSE(w.coll.collection_modified);
+
+    std::vector<uint8_t> other = make_classic_image(3);
+    for (int r = 0; r < 24; ++r) set_tile(other, kClassic, 3, r, 0, 1);
+    load(other, "second.dat");
+    pick(3);
+    click(w.paste_level_button);
+    EXPECT_EQ(record(3), source);
+    ASSERT_TRUE(w.save_file());
+    ASSERT_TRUE(w.close_collection());
+
+    // A ztv collection of another shape: the buffer does not fit, nothing changes.
+    load(make_ztv_image(10, 20, 2), "third.ztv");
+    const std::vector<uint8_t> before = image();
+    const TileGrid tiles = level(1).tiles;
+    click(w.paste_level_button);
+    EXPECT_EQ(image(), before);
+    EXPECT_EQ(level(1).tiles, tiles);
+    EXPECT_FALSE(w.coll.collection_modified);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join("|").toStdString();
+}
+
+TEST_F(PropertyTest, CopyWithoutALevelKeepsTheBuffer) {
+    load(std::vector<uint8_t>(500, 3), "short.dat");
+    MainWindow& w = win();
+    ASSERT_EQ(w.current_index(), -1);
+    w.copy_current_level();
+    EXPECT_FALSE(w.paste_level_button->isEnabled());
+    EXPECT_TRUE(w.coll.clipboard_level.raw_bytes.empty());
+    w.paste_into_current_level();
+    EXPECT_FALSE(w.coll.collection_modified);
+}
+
+}  // namespace

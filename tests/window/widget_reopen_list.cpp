@@ -1,0 +1,201 @@
+// File/Reopen on the real window: the submenu built from the store, and choosing an entry.
+
+#include <QFile>
+#include <QMenu>
+#include <QtTest/QTest>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/settings_store.h"
+#include "window/reopen_list.h"
+#include "tests/support/window_fixture.h"
+
+namespace {
+
+const char* const kKey = "\\Software\\Vosko\\quarvedt\\reopen";
+
+class ReopenMenu : public WindowTest {
+protected:
+    static void put(const std::string& name, const std::string& text) {
+        SettingsStore reg;
+        ASSERT_TRUE(reg.open_key(kKey, true));
+        reg.write_string(name, text);
+    }
+    static void put_int(const std::string& name, int32_t v) {
+        SettingsStore reg;
+        ASSERT_TRUE(reg.open_key(kKey, true));
+        reg.write_integer(name, v);
+    }
+    static std::vector<std::string> listed_paths() {
+        SettingsStore reg;
+        EXPECT_TRUE(reg.open_key(kKey, true));
+        std::vector<std::string> out;
+        for (const std::string& n : reg.value_names()) out.push_back(reg.read_string(n));
+        return out;
+    }
+    QStringList captions() {
+        QStringList out;
+        for (const QAction* a : win().reopen_menu->actions()) out << a->text();
+        return out;
+    }
+    // The submenu entry that reopens path.
+    ReopenMenuItem* entry(const QString& path) {
+        for (ReopenMenuItem* m : win().reopen_items)
+            if (m && m->file_path == path) return m;
+        return nullptr;
+    }
+};
+
+TEST_F(ReopenMenu, NewestFirstWithFullPaths) {
+    put("file0", "/levels/old.dat");
+    put("file1", "/levels/mid.dat");
+    put("file2", "/levels/R&D.dat");
+    MainWindow& w = restart();
+    EXPECT_EQ(captions(), QStringList({"/levels/R&&D.dat", "/levels/mid.dat", "/levels/old.dat"}));
+    ASSERT_EQ(w.reopen_items.size(), 3u);
+    // Element i still matches the i-th listed value.
+    EXPECT_EQ(w.reopen_items[0]->file_path, "/levels/old.dat");
+    EXPECT_EQ(w.reopen_items[2]->file_path, "/levels/R&D.dat");
+    EXPECT_EQ(w.reopen_items[2]->toolTip(), "/levels/R&D.dat");
+    EXPECT_EQ(w.reopen_items[2]->statusTip(), "");  // a status tip would hide the status panels
+    EXPECT_TRUE(w.reopen_item->isEnabled());
+
+    // A rebuild replaces the entries instead of adding to them.
+    w.rebuild_reopen_menu();
+    w.rebuild_reopen_menu();
+    EXPECT_EQ(w.reopen_menu->actions().size(), 3);
+    EXPECT_EQ(w.reopen_items.size(), 3u);
+}
+
+TEST_F(ReopenMenu, OneEntryLeavesReopenDisabled) {
+    put("file0", "/levels/only.dat");
+    MainWindow& w = restart();
+    EXPECT_EQ(captions(), QStringList({"/levels/only.dat"}));
+    EXPECT_FALSE(w.reopen_item->isEnabled());
+    put("file1", "/levels/two.dat");
+    w.rebuild_reopen_menu();
+    EXPECT_TRUE(w.reopen_item->isEnabled());
+}
+
+TEST_F(ReopenMenu, ValueOfAnotherTypeStopsTheRebuildWithItsMessage) {
+    put("file0", "/levels/a.dat");
+    put_int("file1", 7);
+    put("file2", "/levels/c.dat");
+    MainWindow& w = restart();
+    EXPECT_TRUE(messages().contains("Error in Recreatemenuopen"));
+    // Entries made before the failure stay, and there is still one element per listed name:
+    // element i stands for the i-th value, those not reached stay empty.
+    EXPECT_EQ(captions(), QStringList({"/levels/c.dat"}));
+    ASSERT_EQ(w.reopen_items.size(), 3u);
+    EXPECT_EQ(w.reopen_items[0], nullptr);
+    EXPECT_EQ(w.reopen_items[1], nullptr);
+    ASSERT_NE(w.reopen_items[2], nullptr);
+    EXPECT_EQ(w.reopen_items[2]->file_path, "/levels/c.dat");
+
+    // Such a value never keeps a good file from entering the list or from being closed.
+    const QString good = put_file("good.dat", make_classic_image(3));
+    open(good);
+    EXPECT_TRUE(w.coll.collection_loaded);
+    EXPECT_TRUE(w.reopen_item->isEnabled());  // the menu changes of the open count three names
+    {
+        SettingsStore reg;
+        ASSERT_TRUE(reg.open_key(kKey, true));
+        EXPECT_EQ(reg.read_string("file3"), good.toStdString());
+    }
+    EXPECT_TRUE(w.close_collection());
+    EXPECT_FALSE(w.coll.collection_loaded);
+}
+
+TEST_F(ReopenMenu, MissingFileKeepsTheCollectionAndDropsTheValue) {
+    const QString good = put_file("good.dat", make_classic_image(3));
+    open(good);
+    MainWindow& w = win();
+    ASSERT_TRUE(w.coll.collection_loaded);
+    const QString gone = QString::fromStdString(files.file("gone.dat"));
+    put("file7", gone.toStdString());
+    w.rebuild_reopen_menu();
+    dialogs().records.clear();
+
+    ReopenMenuItem* item = entry(gone);
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    EXPECT_EQ(messages(), QStringList({"File not found \"" + gone + "\""}));
+    EXPECT_TRUE(w.open_dialog.file_name.isEmpty());
+    EXPECT_TRUE(w.coll.collection_loaded);  // not closed
+    EXPECT_TRUE(w.frame_timer->enabled());  // a notice turns it on again
+    for (const std::string& p : listed_paths()) EXPECT_NE(p, gone.toStdString());
+    // The entry stays until the next rebuild; choosing it again only shows the notice.
+    ASSERT_EQ(entry(gone), item);
+    item->trigger();
+    EXPECT_EQ(messages().size(), 2);
+}
+
+TEST_F(ReopenMenu, ChosenFileOpensAfterTheSavePrompt) {
+    const QString first = put_file("first.dat", make_classic_image(3));
+    const QString second = put_file("second.dat", make_classic_image(5));
+    open(first);
+    open(second);
+    MainWindow& w = win();
+    ASSERT_EQ(w.open_dialog.file_name, second);
+    w.coll.collection_modified = true;
+    dialogs().records.clear();
+    dialogs().answers.push_back(false);  // do not save
+
+    // The entry is freed by Close's rebuild while its own handler runs.
+    ReopenMenuItem* item = entry(first);
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+
+    ASSERT_FALSE(dialogs().records.empty());
+    EXPECT_EQ(dialogs().records[0].kind, ScriptedDialogs::Record::Question);
+    EXPECT_EQ(w.open_dialog.file_name, first);
+    EXPECT_EQ(w.open_dialog.title, "Open");
+    EXPECT_TRUE(w.coll.collection_loaded);
+    EXPECT_EQ(w.coll.levels.size(), 3u);
+    EXPECT_EQ(listed_paths().back(), first.toStdString());  // newest again
+    EXPECT_EQ(w.reopen_menu->actions().size(), 2);
+    EXPECT_EQ(w.reopen_menu->actions()[0]->text(), second);  // Close put the closed one on top,
+    // and the open of first added it after that rebuild: the menu shows it at the next one.
+    w.rebuild_reopen_menu();
+    EXPECT_EQ(w.reopen_menu->actions()[0]->text(), first);
+}
+
+// Through the menu itself: the menu activates an entry that Close frees on the way.
+TEST_F(ReopenMenu, ChosenFromTheOpenSubmenu) {
+    const QString first = put_file("first.dat", make_classic_image(3));
+    const QString second = put_file("second.dat", make_classic_image(5));
+    open(first);
+    open(second);
+    MainWindow& w = win();
+    show();
+    w.reopen_menu->popup(QPoint(0, 0));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.reopen_menu, 1000));
+    ReopenMenuItem* item = entry(first);
+    ASSERT_NE(item, nullptr);
+    const QRect where = w.reopen_menu->actionGeometry(item);
+    ASSERT_FALSE(where.isEmpty());
+    QTest::mouseClick(w.reopen_menu, Qt::LeftButton, Qt::NoModifier, where.center());
+    EXPECT_EQ(w.open_dialog.file_name, first);
+    EXPECT_EQ(w.coll.levels.size(), 3u);
+}
+
+TEST_F(ReopenMenu, FailedSaveKeepsTheOpenCollection) {
+    const QString other = put_file("other.dat", make_classic_image(5));
+    const QString current = put_file("current.dat", make_classic_image(3));
+    open(other);
+    open(current);
+    MainWindow& w = win();
+    w.coll.collection_modified = true;
+    // The current file's place is taken by a folder: the save cannot write it.
+    std::filesystem::remove(files.file("current.dat"));
+    std::filesystem::create_directory(files.file("current.dat"));
+    dialogs().answers.push_back(true);  // save
+
+    entry(other)->trigger();
+    EXPECT_EQ(w.open_dialog.file_name, current);
+    EXPECT_TRUE(w.coll.collection_modified);
+    EXPECT_EQ(w.coll.levels.size(), 3u);
+}
+
+}  // namespace

@@ -1,0 +1,381 @@
+// The File commands: Open, New, Save, Save as and Close, and the decoding of a loaded image into
+// the level list.
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QSignalBlocker>
+#include <QStringList>
+#include <QToolBar>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "collection/decoder.h"
+#include "collection/file_read.h"
+#include "collection/format.h"
+#include "collection/new_collection.h"
+#include "collection/save_file.h"
+#include "collection/text_util.h"
+#include "platform/application.h"
+#include "window/cp1251_text.h"
+#include "window/level_list_model.h"
+#include "window/reopen_list.h"
+#include "window/main_window.h"
+
+namespace {
+
+// Paths stay QStrings in the window; the core takes the file system's bytes.
+std::string native(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+QString app_title() { return application() ? application()->title : QString(); }
+
+QString collection_caption(const QString& path) {
+    return app_title() + QStringLiteral(". File collection levels: ") + path;
+}
+
+// The folder part of a path; empty for a bare name.
+QString folder_part(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QString() : path.left(slash + 1);
+}
+
+// The program's folder as the working folder; failing that, Save and New stop.
+void enter_program_folder() {
+    if (!QDir::setCurrent(MainWindow::program_folder()))
+        throw std::runtime_error("I/O error: cannot enter the folder " + MainWindow::program_folder().toStdString());
+}
+
+}  // namespace
+
+// ---- Open
+
+void MainWindow::open_collection() {
+    try {
+        if (!close_collection()) return;  // unsaved edits that could not be saved stay open
+        open_dialog.title = QStringLiteral("Open");
+        if (!open_dialog.execute()) {
+            open_dialog.file_name.clear();
+            return;
+        }
+        const QString name = open_dialog.file_name;
+        if (QFileInfo::exists(name))
+            load_collection_file();
+        else
+            show_notice(QStringLiteral("File \"") + name + QStringLiteral("\" not found"));
+    } catch (...) {
+        show_error(QStringLiteral("Error in N2Click"));
+    }
+}
+
+void MainWindow::load_collection_file() {
+    try {
+        coll.collection_modified = false;
+        coll.collection_loaded = false;
+        const QString path = open_dialog.file_name;
+        open_dialog.initial_dir = folder_part(path);
+
+        FileImage image = read_collection_file(native(path));
+        if (image.out_of_memory) {
+            // No image exists, so there is nothing to decode.
+            coll.collection_size = 0;
+            coll.collection_buf.clear();
+            show_error(QStringLiteral("Error in OPENFILENORDAK"));
+            return;
+        }
+        coll.collection_size = image.size;
+        coll.collection_buf = std::move(image.block);
+        if (coll.collection_size <= 0) {
+            show_notice(QStringLiteral("The file is not opened \"") + path + QStringLiteral("\""));
+            return;
+        }
+
+        coll.file_format = format_none;
+        status_panels->set_panel_text(0, QStringLiteral("format file: none"));
+        const FormatDecision d = decide_format(native(path), coll.collection_buf, coll.collection_size);
+        status_panels->set_panel_text(1, QString::fromStdString(d.panel1));
+        coll.set_geometry(d.file_format, d.level_rows, d.level_cols, d.level_size);
+        status_panels->set_panel_text(0, QString::fromStdString(d.panel0));
+
+        if (!show_collection()) {
+            show_notice(QStringLiteral("Incorrect file format \"") + path + QStringLiteral("\""));
+            rebuild_reopen_menu();
+        }
+    } catch (...) {
+        show_error(QStringLiteral("Error in OPENFILELevels"));
+    }
+}
+
+// Decodes the image into levels and the level list, then makes the collection the open one.
+bool MainWindow::show_collection() {
+    try {
+        {
+            const QSignalBlocker quiet(level_list);
+            level_list->clear();
+        }
+        coll.levels.clear();
+        int32_t listed = 0;
+        const bool decoded = decode_levels(coll, listed);
+        {
+            const QSignalBlocker quiet(level_list);
+            // The list makes each line from its record when it shows it: no string per level.
+            if (auto* list = dynamic_cast<LevelListModel*>(level_list->model())) {
+                list->show_levels(listed);
+            } else {
+                QStringList items;
+                for (int32_t i = 0; i < listed; ++i)
+                    items.append(from_cp1251(level_list_line(i + 1, coll.levels[size_t(i)].title)));
+                level_list->addItems(items);
+            }
+            level_list->setCurrentIndex(-1);
+        }
+        if (!decoded) return false;
+    } catch (...) {
+        return false;
+    }
+
+    try {
+        set_caption(collection_caption(open_dialog.file_name));
+        {
+            const QSignalBlocker quiet(level_list);
+            level_list->setCurrentIndex(level_list->count() > 0 ? 0 : -1);
+        }
+        const int client_height = height() - (menuBar() ? menuBar()->height() : 0);
+        level_list->setMaxVisibleItems(std::max(1, int(std::floor(client_height / 15.0))));
+        level_bar->setEnabled(true);
+        coll.collection_loaded = true;
+        level_chosen();
+        save_item->setEnabled(true);
+        save_as_item->setEnabled(true);
+        close_item->setEnabled(true);
+        add_reopen_path(open_dialog.file_name);
+        return true;
+    } catch (...) {
+        show_error(QStringLiteral("Error in Drawcollection"));
+        return false;
+    }
+}
+
+// ---- New
+
+void MainWindow::new_collection() {
+    if (!close_collection()) return;  // unsaved edits that could not be saved stay open
+    status_panels->set_panel_text(0, QStringLiteral("format file: korbalux"));
+    status_panels->set_panel_text(1, QStringLiteral("size: 111/24:60"));
+    coll.file_format = format_korbalux;
+    create_new_collection();
+}
+
+void MainWindow::create_new_collection() {
+    enter_program_folder();
+    open_dialog.file_name = QFile::decodeName(QByteArray::fromStdString(free_new_name(native(program_folder()))));
+    coll.collection_modified = false;
+    coll.collection_loaded = false;
+    open_dialog.initial_dir = folder_part(open_dialog.file_name);
+    build_new_collection(coll);
+    if (!show_collection()) rebuild_reopen_menu();
+}
+
+// ---- Save, Save as
+
+namespace {
+
+// One run of Save without its messages; the caller says what is to be said.
+struct SaveAttempt {
+    bool written = false;
+    bool notice = false;  // the message is a notice of an expected condition, not an error report
+    QString message;
+};
+
+// Writes the image to path. Throws when the program's folder cannot be made the working folder.
+SaveAttempt save_image_to(CollectionState& coll, const QString& path) {
+    SaveAttempt a;
+    if (trim_codes(path.toStdString()).empty()) {
+        a.notice = true;
+        a.message = QStringLiteral("Declare a name of the file");
+        return a;
+    }
+    // A bare name (a new collection's) lands in the program's folder.
+    enter_program_folder();
+    const SaveResult r = save_collection(coll, native(path));
+    if (!r.ok) {
+        // The edits are still only in memory: keep them marked, and say why.
+        a.message = QStringLiteral("The file is not saved \"") + path + QStringLiteral("\": ") +
+                    QString::fromStdString(r.error);
+        return a;
+    }
+    coll.collection_modified = false;
+    a.written = true;
+    return a;
+}
+
+}  // namespace
+
+bool MainWindow::save_file() {
+    const SaveAttempt a = save_image_to(coll, open_dialog.file_name);
+    if (a.written) return true;
+    if (a.notice)
+        show_notice(a.message);
+    else
+        show_error(a.message);
+    return false;
+}
+
+void MainWindow::save_file_as() {
+    clear_cursor_image();
+    clear_tool();
+    save_dialog.title = QStringLiteral("Save as ..");
+    if (!save_dialog.execute()) return;
+    clear_cursor_image();
+    clear_tool();
+    const QString chosen = save_dialog.file_name;
+    if (QFileInfo::exists(chosen)) {
+        const bool replace = Dialogs::current().ask_yes_no(
+            QStringLiteral("File \"") + chosen + QStringLiteral("\" already exists. \r To replace?"),
+            QStringLiteral("Save file collection"));
+        if (!replace) return;
+    }
+    // The collection takes the new name only once it is written there; a Save that fails or
+    // raises leaves the path, the mark and the caption of the old file.
+    const SaveAttempt a = save_image_to(coll, chosen);
+    if (!a.written) {
+        if (a.notice)
+            show_notice(a.message);
+        else
+            show_error(a.message);
+        return;
+    }
+    open_dialog.file_name = chosen;
+    coll.collection_modified = false;
+    set_caption(collection_caption(chosen));
+}
+
+// ---- Close
+
+MainWindow::WindowBeforeClose MainWindow::window_before_close() const {
+    WindowBeforeClose b;
+    b.file_format = coll.file_format;
+    for (int i = 0; i < 5; ++i) b.panels[size_t(i)] = status_panels->panel_text(i);
+    b.save = save_item->isEnabled();
+    b.save_as = save_as_item->isEnabled();
+    b.close = close_item->isEnabled();
+    b.copy_level = copy_level_button->isEnabled();
+    b.level_toolbar = level_bar->isEnabled();
+    b.caption = base_caption;
+    b.caption_marked = caption_marked;
+    b.frame_timer = frame_timer->enabled();
+    return b;
+}
+
+void MainWindow::restore_after_stopped_close(const WindowBeforeClose& before) {
+    // The menu ends as it was before Close, which is no change of the menu: its change
+    // handler must not run on the way back (it would set Save from the modified flag).
+    const bool watching = menu_watch_on_;
+    menu_watch_on_ = false;
+    save_item->setEnabled(before.save);
+    save_as_item->setEnabled(before.save_as);
+    close_item->setEnabled(before.close);
+    menu_watch_on_ = watching;
+    copy_level_button->setEnabled(before.copy_level);
+    level_bar->setEnabled(before.level_toolbar);
+    coll.file_format = before.file_format;
+    for (int i = 0; i < 5; ++i) status_panels->set_panel_text(i, before.panels[size_t(i)]);
+    base_caption = before.caption;
+    caption_marked = before.caption_marked;
+    show_caption();
+}
+
+void MainWindow::stop_close(const WindowBeforeClose& before, const QString& message, bool notice) {
+    restore_after_stopped_close(before);
+    if (notice)
+        show_notice(message);
+    else
+        show_error(message);
+    // The message was about Close, not about a frame: the view runs on as it did.
+    frame_timer->set_enabled(before.frame_timer);
+}
+
+// False when the collection was not discarded: its unsaved edits could not be saved, or a step
+// before the discarding failed. The window is then as it was before Close began, but for the
+// reopen list and the cleared tool and cursor image. Callers then do not go on.
+bool MainWindow::close_collection() {
+    const WindowBeforeClose before = window_before_close();
+    status_panels->set_panel_text(0, QStringLiteral("format file: none"));
+    coll.file_format = format_none;
+    for (int i = 1; i <= 4; ++i) status_panels->set_panel_text(i, QString());
+
+    int step = 0;
+    bool step_failed = false;
+    SaveAttempt unsaved;  // a Yes whose save did not happen
+    unsaved.written = true;
+    try {
+        step = 1;
+        save_item->setEnabled(false);
+        save_as_item->setEnabled(false);
+        close_item->setEnabled(false);
+        step = 2;
+        copy_level_button->setEnabled(false);
+        add_reopen_path(open_dialog.file_name);
+        step = 3;
+        rebuild_reopen_menu();
+        step = 4;
+        clear_cursor_image();
+        clear_tool();
+        if (coll.collection_modified) {
+            const bool save = Dialogs::current().ask_yes_no(
+                QStringLiteral("File \"") + open_dialog.file_name + QStringLiteral("\" modify.\r Save?"),
+                QStringLiteral("Close file collection"));
+            if (save) unsaved = save_image_to(coll, open_dialog.file_name);
+        }
+    } catch (...) {
+        step_failed = true;
+    }
+    if (step_failed) {
+        stop_close(before, QStringLiteral("Ошибка закрытия коллекции уровней № ") + QString::number(step), false);
+        return false;
+    }
+    if (!unsaved.written) {
+        // the edits stay, and so does the collection
+        stop_close(before, unsaved.message, unsaved.notice);
+        return false;
+    }
+
+    try {
+        step = 5;
+        open_dialog.file_name.clear();
+        step = 6;
+        coll.collection_modified = false;
+        coll.collection_loaded = false;
+        coll.level_loaded = false;
+        // The menu-change runs of steps 1 and 3 set Save from the flag while it was still set.
+        save_item->setEnabled(false);
+        step = 7;
+        set_caption(app_title());
+        level_bar->setEnabled(false);
+        sprite_engine.root.clear();
+        step = 8;
+        coll.levels.clear();
+        step = 9;
+        {
+            const QSignalBlocker quiet(level_list);
+            level_list->clear();
+            level_list->setCurrentIndex(-1);
+        }
+        title_edit->clear();
+        gravity_box->setChecked(false);
+        step = 10;
+        infotrons_needed_edit->clear();
+        all_box->setChecked(false);
+        counters_label->clear();
+    } catch (...) {
+        show_error(QStringLiteral("Ошибка закрытия коллекции уровней № ") + QString::number(step));
+    }
+    return true;
+}

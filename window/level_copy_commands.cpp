@@ -1,0 +1,52 @@
+// Copy Level and Paste Level: the whole current level into the program's own buffer, and the
+// buffer over the current level of the open collection.
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "collection/level_copy.h"
+#include "collection/text_util.h"
+#include "editor/cell_sprites.h"
+#include "editor/counters.h"
+#include "window/cp1251_text.h"
+#include "window/level_list_model.h"
+#include "window/main_window.h"
+
+void MainWindow::copy_current_level() {
+    // Without a current level there is nothing to copy, and the buffer stays as it was.
+    if (!copy_level(coll, current_index())) return;
+    paste_level_button->setEnabled(true);
+}
+
+void MainWindow::paste_into_current_level() {
+    if (!coll.collection_loaded) return;
+    const int i = current_index();
+    // A buffer of another format or shape cannot fit this level: nothing changes.
+    if (!can_paste_level(coll, i)) return;
+
+    coll.level_loaded = false;
+    // The line keeps the title it shows, though the record takes the pasted one.
+    if (auto* list = dynamic_cast<LevelListModel*>(level_list->model())) list->keep_line(i);
+    paste_level(coll, i);
+    const LevelRecord& level = coll.levels[size_t(i)];
+
+    // The controls show the pasted values; their handlers write nothing while level_loaded is
+    // cleared. The level's line in the list keeps its old title until the title is edited.
+    title_edit->setText(from_cp1251(trim_codes(level.title)));
+    gravity_box->setChecked(level.gravity);
+    freeze_zonks_box->setChecked(level.freeze_zonks);
+    infotrons_needed_edit->setText(QString::number(level.infotrons_needed));
+    counters_label->setText(QString::fromStdString(counters_text(level)));
+
+    clear_cursor_image();
+    clear_tool();
+    sprite_engine.root.clear();
+    sprite_engine.root.set_pos(16.0, 16.0);
+    make_cell_sprites(sprite_engine.root, level, tile_pictures.items);
+
+    coll.level_loaded = true;
+    coll.collection_modified = true;
+}

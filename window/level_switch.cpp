@@ -1,0 +1,83 @@
+// The level switch: shows the level selected in the level list, its values in the property
+// controls and its map as one sprite per cell.
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include "collection/decoder.h"
+#include "collection/text_util.h"
+#include "editor/cell_sprites.h"
+#include "editor/counters.h"
+#include "window/cp1251_text.h"
+#include "window/main_window.h"
+
+int MainWindow::current_index() const { return level_list ? level_list->currentIndex() : -1; }
+
+LevelRecord* MainWindow::current_level() {
+    const int i = current_index();
+    if (i < 0 || size_t(i) >= coll.levels.size()) return nullptr;
+    return &coll.levels[size_t(i)];
+}
+
+void MainWindow::level_chosen() {
+    int step = 0;
+    try {
+        int32_t ports = 0;
+        clear_cursor_image();
+        step = 1;
+        ports = 0;
+        step = 2;
+        // A selection that names no level (an empty list) shows nothing.
+        LevelRecord* level = coll.collection_loaded ? current_level() : nullptr;
+        if (level) {
+            step = 3;
+            for (QAction* a : palette_buttons) a->setChecked(false);
+            step = 4;
+            copy_level_button->setEnabled(true);
+            step = 5;
+            coll.level_loaded = false;
+            title_edit->setText(from_cp1251(trim_codes(level->title)));
+            step = 6;
+            counters_label->setText(QString::fromStdString(counters_text(*level)));
+            step = 7;
+            gravity_box->setChecked(level->gravity);
+            freeze_zonks_box->setChecked(level->freeze_zonks);
+            step = 9;
+            if (coll.file_format == format_ztv) {
+                ztv_dump->setPlainText(QString::fromStdString(level_infotext(coll, current_index())));
+            } else if (coll.file_format == format_korbalux) {
+                classic_dump->setPlainText(QString::number(level->port_table.size()) + QLatin1Char('\n') +
+                                        QString::fromStdString(level_infotext(coll, current_index())));
+            }
+            step = 10;
+            infotrons_needed_edit->setText(QString::number(level->infotrons_needed));
+            step = 1001;
+            all_box->setChecked(level->infotrons_needed == 0);
+            step = 1002;
+            infotrons_needed_edit->setEnabled(!all_box->isChecked());
+            step = 1003;
+            sprite_engine.root.clear();
+            step = 1004;
+            sprite_engine.root.set_x(16.0);
+            step = 1005;
+            sprite_engine.root.set_y(16.0);
+            step = 1006;
+            if (coll.file_format != format_none)
+                status_panels->set_panel_text(4, QStringLiteral("Engine.x=16, y=16"));
+            step = 11;
+            ports = make_cell_sprites(sprite_engine.root, *level, tile_pictures.items);
+            step = 12;
+            coll.level_loaded = true;
+            // A level newly shown is drawn, whatever error report stopped the timer before it.
+            frame_timer->set_enabled(true);
+        }
+        step = 14;
+        if (ports > 7) show_notice(QStringLiteral("The special ports must be not more 7"));
+    } catch (...) {
+        show_error(QStringLiteral("Error in combobox2change № ") + QString::number(step));
+    }
+}

@@ -1,0 +1,113 @@
+// The pointer over the map: the cursor images follow it, a press or a left drag paints, the two
+// rectangle tools preview their shape, and Shift with the right button scrolls the map.
+
+#include "editor/geometry.h"
+#include "editor/painting.h"
+#include "editor/rect_preview.h"
+#include "window/main_window.h"
+
+namespace {
+
+QString xy_text(const char* prefix, double x, double y) {
+    return QString::fromLatin1(prefix) + QString::number(round_to_int(x)) + QStringLiteral(", y=") +
+           QString::number(round_to_int(y));
+}
+
+bool may_paint(const EditorState& ed, const ShiftState& shift) {
+    return shift.left && ed.cursor_image && ed.chosen_tile >= 0;
+}
+
+}  // namespace
+
+void MainWindow::view_mouse_down(MouseButton, ShiftState shift, int x, int y) {
+    try {
+        const Tool tool = current_tool();
+        if (is_rectangle_tool(tool) && may_paint(ed, shift)) {
+            // Without a current level there is no anchor to take and nothing to paint.
+            if (level_is_current(coll, current_index())) {
+                const Sprite& root = sprite_engine.root;
+                const CellPos anchor = cell_at(x, y, root.x(), root.y());
+                ed.rect_dragging = true;
+                paint_at_pixel(x, y);
+                rect_press(ed, anchor);
+            }
+        } else if (may_paint(ed, shift)) {
+            paint_at_pixel(x, y);
+        } else if (shift.right && shift.shift) {
+            ed.scroll_last_x = x;
+            ed.scroll_last_y = y;
+        }
+        ed.right_down = shift.right;
+    } catch (...) {
+        show_error(QStringLiteral("ERROR in DXDrawMouseDown"));
+    }
+}
+
+void MainWindow::view_mouse_move(ShiftState shift, int x, int y) {
+    int32_t step = 1;
+    try {
+        Sprite& root = sprite_engine.root;
+        const Tool tool = current_tool();
+        CellPos cell;
+        if (ed.cursor_image) {
+            step = 2;
+            TileSprite& cursor = *ed.cursor_image;
+            if (!cursor.visible) {
+                step = 2001;
+                cursor.visible = true;
+                if (tool == Tool::Group) {
+                    step = 2002;
+                    for (TileSprite* s : ed.group_cursor_images)
+                        if (s && !s->visible) s->visible = true;
+                }
+                step = 2003;
+            }
+            const CursorPos at = cursor_position(x, y, cursor.width, cursor.height, root.x(), root.y(), tool);
+            step = 2004;
+            cursor.set_x(at.x);
+            step = 2005;
+            cursor.set_y(at.y);
+            step = 3;
+            if (tool == Tool::Group) {
+                for (size_t k = 0; k < ed.group_cursor_images.size(); ++k)
+                    if (TileSprite* s = ed.group_cursor_images[k])
+                        s->set_pos(cursor.x() + kGroupSlotOffsets[k][0], cursor.y() + kGroupSlotOffsets[k][1]);
+            }
+            step = 4;
+            if (coll.file_format != format_none)
+                status_panels->set_panel_text(3, xy_text("Cursor.x=", cursor.x(), cursor.y()));
+            cell = cell_at(x, y, root.x(), root.y());
+            if (!cell_inside(cell, coll.level_rows, coll.level_cols)) return;
+            step = 5;
+            if (coll.file_format != format_none)
+                status_panels->set_panel_text(2, QStringLiteral("Cursor.i=") + QString::number(cell.row) +
+                                                  QStringLiteral(", j=") + QString::number(cell.col));
+            step = 6;
+        }
+        step = 7;
+        if (ed.rect_dragging && is_rectangle_tool(tool) && may_paint(ed, shift)) {
+            const int32_t index = current_index();
+            if (level_is_current(coll, index)) {
+                rect_step(ed, coll.levels[size_t(index)], cell, tool,
+                          [this](int32_t row, int32_t col) { paint_cell(col, row); }, step);
+            }
+        } else if (may_paint(ed, shift)) {
+            paint_at_pixel(x, y);
+        } else if (shift.right && shift.shift) {
+            root.set_pos(root.x() + x - ed.scroll_last_x, root.y() + y - ed.scroll_last_y);
+            ed.scroll_last_x = x;
+            ed.scroll_last_y = y;
+            if (coll.file_format != format_none)
+                status_panels->set_panel_text(4, xy_text("Engine.x=", root.x(), root.y()));
+        }
+        step = 9;
+    } catch (...) {
+        show_error(QStringLiteral("Error in Drawmousemove № ") + QString::number(step));
+    }
+}
+
+void MainWindow::view_mouse_up(MouseButton, ShiftState, int x, int y) {
+    ed.scroll_last_x = 0;
+    ed.scroll_last_y = 0;
+    special_port_release(x, y);
+}

@@ -1,0 +1,37 @@
+// Painting the current tile into the current level with the tool that is down, and the
+// infotron/electron counter label that follows it.
+
+#include <QLabel>
+
+#include "editor/counters.h"
+#include "editor/geometry.h"
+#include "editor/painting.h"
+#include "window/main_window.h"
+
+namespace {
+
+void show_counters(MainWindow& w, const LevelRecord& level) {
+    w.counters_label->setText(QString::fromStdString(counters_text(level)));
+}
+
+}  // namespace
+
+void MainWindow::paint_at_pixel(int x, int y) {
+    int32_t step = 1;
+    try {
+        if (!ed.cursor_image || !coll.collection_loaded) return;
+        const int32_t index = current_index();
+        Painter painter(coll, index, sprite_engine.root, tile_pictures.items, ed.chosen_tile, current_tool());
+        const PaintResult r = painter.paint_pixel(x, y);
+        step = r.step;
+        if (r.counters_changed) show_counters(*this, coll.levels[size_t(index)]);
+        if (r.failed) show_error(QStringLiteral("Error in Updateimageobject ") + QString::number(step));
+    } catch (...) {
+        show_error(QStringLiteral("Error in Updateimageobject ") + QString::number(step));
+    }
+}
+
+void MainWindow::paint_cell(int col, int row) {
+    const Sprite& root = sprite_engine.root;
+    paint_at_pixel(cell_paint_pixel(col, root.x()), cell_paint_pixel(row, root.y()));
+}

@@ -1,0 +1,137 @@
+// Choosing the tile and the tool, and the cursor images that show the choice over the map.
+
+#include <QAction>
+#include <QVariant>
+
+#include "editor/cell_sprites.h"
+#include "editor/tile_table.h"
+#include "window/main_window.h"
+
+namespace {
+
+const char* const kFloodPicture = "zalivka";
+const char* const kRectanglePicture = "Rectangle";
+const char* const kRectangleFillPicture = "RectangleFill";
+
+// A palette button's tile code: its data, or its row of the palette table when it carries none.
+int32_t tag_of(const QAction* button) {
+    const QVariant data = button->data();
+    if (data.isValid()) return data.toInt();
+    for (const PaletteButtonInfo& info : kPaletteButtons)
+        if (button->objectName() == QLatin1String(info.name)) return info.code;
+    return 0;
+}
+
+}  // namespace
+
+Tool MainWindow::current_tool() const {
+    if (group_tool->isChecked()) return Tool::Group;
+    if (flood_tool->isChecked()) return Tool::Flood;
+    if (rectangle_fill_tool->isChecked()) return Tool::RectangleFill;
+    if (rectangle_tool->isChecked()) return Tool::Rectangle;
+    return Tool::Single;
+}
+
+TileSprite* MainWindow::create_cursor_image(const std::string& name) {
+    map_view->set_cursor_value(kNoPointer);
+    return make_cursor_sprite(sprite_engine.root, tile_pictures.items, name);
+}
+
+void MainWindow::clear_cursor_image() {
+    if (ed.cursor_image) {
+        TileSprite* gone = ed.cursor_image;
+        ed.cursor_image = nullptr;
+        delete gone;  // leaves the engine at once
+    }
+    clear_group_cursor_images();
+    status_panels->set_panel_text(2, QString());
+    status_panels->set_panel_text(3, QString());
+    map_view->set_cursor_value(kDefaultPointer);
+}
+
+void MainWindow::clear_group_cursor_images() {
+    try {
+        for (TileSprite*& slot : ed.group_cursor_images) {
+            TileSprite* gone = slot;
+            slot = nullptr;
+            delete gone;
+        }
+    } catch (...) {
+        show_error(QStringLiteral("Error in Clear_group_curimage"));
+    }
+}
+
+void MainWindow::clear_tool() {
+    ed.chosen_tile = -1;
+    for (QAction* button : palette_buttons)
+        if (button) button->setChecked(false);
+}
+
+void MainWindow::palette_clicked(QAction* sender) {
+    int step = 0;
+    try {
+        clear_cursor_image();
+        step = 5;
+        const int32_t tag = tag_of(sender);
+        const std::string picture = picture_of_code(tag);
+        ed.cursor_image = create_cursor_image(picture);
+        step = 6;
+        ed.chosen_tile = tag;
+        step = 7;
+        if (group_tool->isChecked()) {
+            for (TileSprite*& slot : ed.group_cursor_images) slot = create_cursor_image(picture);
+        } else if (flood_tool->isChecked()) {
+            // The fill shows only its own sign, never the tile.
+            TileSprite* tile_image = ed.cursor_image;
+            ed.cursor_image = nullptr;
+            delete tile_image;
+            ed.cursor_image = create_cursor_image(kFloodPicture);
+        }
+        step = 8;
+    } catch (...) {
+        show_error(QStringLiteral("Error in Toolbutton32click № ") + QString::number(step));
+    }
+}
+
+namespace {
+
+// A tool chosen before any tile paints with "Clear".
+void choose_clear_when_none(MainWindow& w) {
+    if (w.ed.chosen_tile != -1) return;
+    w.ed.chosen_tile = 0;
+    w.clear_button->setChecked(true);
+}
+
+}  // namespace
+
+void MainWindow::single_tool_chosen() {
+    clear_cursor_image();
+    choose_clear_when_none(*this);
+    ed.cursor_image = create_cursor_image(picture_of_code(ed.chosen_tile));
+}
+
+void MainWindow::group_tool_chosen() {
+    clear_cursor_image();
+    choose_clear_when_none(*this);
+    const std::string picture = picture_of_code(ed.chosen_tile);
+    ed.cursor_image = create_cursor_image(picture);
+    for (TileSprite*& slot : ed.group_cursor_images) slot = create_cursor_image(picture);
+}
+
+void MainWindow::flood_tool_chosen() {
+    clear_cursor_image();
+    choose_clear_when_none(*this);
+    ed.cursor_image = create_cursor_image(kFloodPicture);
+}
+
+void MainWindow::rectangle_fill_tool_chosen() {
+    clear_cursor_image();
+    choose_clear_when_none(*this);
+    ed.cursor_image = create_cursor_image(kRectangleFillPicture);
+}
+
+void MainWindow::rectangle_tool_chosen() {
+    clear_cursor_image();
+    choose_clear_when_none(*this);
+    ed.cursor_image = create_cursor_image(kRectanglePicture);
+}
