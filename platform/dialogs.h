@@ -87,7 +87,7 @@ public:
     QString initial_dir;
     QString title;
     QString filter;
-    bool execute();  // true when a name was chosen (FileName set)
+    bool execute();  // true when a name was chosen (file_name set)
 };
 class SaveDialog {
 public:
