@@ -606,6 +606,19 @@ bool MainWindow::menu_event(QEvent* event) {
         break;
     }
     }
-    if (changed && menu_watch_on_) menu_changed();
+    if (changed && menu_watch_on_) {
+        if (menu_changes_held_ > 0)
+            menu_change_pending_ = true;
+        else
+            menu_changed();
+    }
     return changed;
+}
+
+void MainWindow::hold_menu_changes() { ++menu_changes_held_; }
+
+void MainWindow::release_menu_changes() {
+    if (--menu_changes_held_ > 0 || !menu_change_pending_) return;
+    menu_change_pending_ = false;
+    menu_changed();
 }

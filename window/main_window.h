@@ -264,6 +264,12 @@ private:
     static MenuItemLook look_of(const QAction* a);
     std::map<const QAction*, MenuItemLook> menu_looks_;
     bool menu_watch_on_ = false;
+    // While held, menu changes are gathered and the handler runs once when the hold ends:
+    // rebuilding a long Reopen submenu would otherwise draw a frame for every entry.
+    int menu_changes_held_ = 0;
+    bool menu_change_pending_ = false;
+    void hold_menu_changes();
+    void release_menu_changes();
     bool shown_once_ = false;
     bool closing_from_exit_ = false;  // the shutdown was asked for by File/Exit
 };

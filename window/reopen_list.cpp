@@ -116,6 +116,7 @@ void remove_reopen_path(const QString& path) {
 }
 
 void MainWindow::rebuild_reopen_menu() {
+    hold_menu_changes();
     try {
         for (size_t i = reopen_items.size(); i-- > 0;) {
             ReopenMenuItem* item = reopen_items[i];
@@ -143,8 +144,11 @@ void MainWindow::rebuild_reopen_menu() {
             reopen_menu->addAction(item);
         }
     } catch (...) {
+        release_menu_changes();
         show_error(QStringLiteral("Error in Recreatemenuopen"));
+        return;
     }
+    release_menu_changes();
 }
 
 void MainWindow::reopen_file(ReopenMenuItem* sender) {
