@@ -323,7 +323,7 @@ std::string level_dump(const CollectionState& s, int32_t n) {
     return out;
 }
 
-const std::string& level_infotext(CollectionState& s, int32_t index) {
+const std::string& level_info_text(CollectionState& s, int32_t index) {
     LevelRecord& lv = s.levels.at(size_t(index));
     // A dump is never empty once made, so empty means not made yet.
     if (lv.info_text.empty()) lv.info_text = level_dump(s, index + 1);
@@ -341,5 +341,5 @@ void keep_dumps_before_writing(CollectionState& s, int32_t n) {
         const int64_t reach = int64_t(g.rows) * g.cols + kZtvWindowBytes;
         while (first > 1 && g.record_start(first - 1) + reach > g.record_start(n)) --first;
     }
-    for (int32_t m = first; m <= n; ++m) level_infotext(s, m - 1);
+    for (int32_t m = first; m <= n; ++m) level_info_text(s, m - 1);
 }

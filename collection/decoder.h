@@ -24,7 +24,7 @@ std::string level_dump(const CollectionState& s, int32_t n);
 
 // The info_text of levels[index]. Dumps are made when first asked for, not at decoding (they would
 // take many times the file's size for a large collection), and then kept in the record.
-const std::string& level_infotext(CollectionState& s, int32_t index);
+const std::string& level_info_text(CollectionState& s, int32_t index);
 
 // Every writer of level n's record calls this first: the dumps that show any of its bytes (its
 // own, and in a ztv collection those of the levels whose windows reach into it) are made now, so

@@ -48,10 +48,10 @@ void MainWindow::level_chosen() {
             freeze_zonks_box->setChecked(level->freeze_zonks);
             step = 9;
             if (coll.file_format == format_ztv) {
-                ztv_dump->setPlainText(QString::fromStdString(level_infotext(coll, current_index())));
+                ztv_dump->setPlainText(QString::fromStdString(level_info_text(coll, current_index())));
             } else if (coll.file_format == format_korbalux) {
                 classic_dump->setPlainText(QString::number(level->port_table.size()) + QLatin1Char('\n') +
-                                        QString::fromStdString(level_infotext(coll, current_index())));
+                                        QString::fromStdString(level_info_text(coll, current_index())));
             }
             step = 10;
             infotrons_needed_edit->setText(QString::number(level->infotrons_needed));

@@ -112,7 +112,7 @@ TEST(Decoder, StandardClassicCollection) {
         EXPECT_TRUE(same);
         EXPECT_EQ(lv.infotrons, infotrons);
         EXPECT_EQ(lv.electrons, electrons);
-        EXPECT_EQ(level_infotext(s, n - 1), expected_classic_dump(img, g, n));
+        EXPECT_EQ(level_info_text(s, n - 1), expected_classic_dump(img, g, n));
     }
 }
 
@@ -195,11 +195,11 @@ TEST(Decoder, ClassicDumpLayout) {
     set_info(img, g, 2, 3, 42);
     CollectionState s;
     load_into(s, img, format_korbalux);
-    const std::string d1 = level_infotext(s, 0);
+    const std::string d1 = level_info_text(s, 0);
     EXPECT_EQ(d1.substr(0, d1.find('\n')), "  0   0   0" + blanks(15) + "1-3" + blanks(6) + "Неизученные коды" + blanks(6));
     EXPECT_EQ(std::count(d1.begin(), d1.end(), '\n'), 12);
     EXPECT_NE(d1.back(), '\n');
-    const std::string d2 = level_infotext(s, 1);
+    const std::string d2 = level_info_text(s, 1);
     EXPECT_EQ(d2.substr(0, 11), "255   7  42");
     EXPECT_EQ(d2, expected_classic_dump(img, g, 2));
     EXPECT_EQ(level_dump(s, 2), d2);
@@ -223,14 +223,14 @@ TEST(Decoder, ZtvLevelsReadBehindTheHeader) {
     EXPECT_EQ(lv.tiles[0][0], fixture_tile(2, 0, 0));
     EXPECT_EQ(lv.tiles[19][39], fixture_tile(2, 19, 39));
     // Full window for the first levels: 20 x 4 + 3 + 241 x 4 characters.
-    EXPECT_EQ(level_infotext(s, 0).size(), 1047u);
-    EXPECT_EQ(level_infotext(s, 0), expected_ztv_dump(img, g, 1));
-    EXPECT_EQ(level_infotext(s, 1), expected_ztv_dump(img, g, 2));
+    EXPECT_EQ(level_info_text(s, 0).size(), 1047u);
+    EXPECT_EQ(level_info_text(s, 0), expected_ztv_dump(img, g, 1));
+    EXPECT_EQ(level_info_text(s, 1), expected_ztv_dump(img, g, 2));
     // The last level's window ends with the image: 20 header values, " | ", the 96 bytes left.
-    EXPECT_EQ(level_infotext(s, 2).size(), size_t(20 * 4 + 3 + 96 * 4));
-    EXPECT_EQ(level_infotext(s, 2), expected_ztv_dump(img, g, 3));
-    EXPECT_EQ(level_infotext(s, 2).substr(level_infotext(s, 2).size() - 4), " " + p3(img.back()));
-    EXPECT_EQ(level_dump(s, 3), level_infotext(s, 2));
+    EXPECT_EQ(level_info_text(s, 2).size(), size_t(20 * 4 + 3 + 96 * 4));
+    EXPECT_EQ(level_info_text(s, 2), expected_ztv_dump(img, g, 3));
+    EXPECT_EQ(level_info_text(s, 2).substr(level_info_text(s, 2).size() - 4), " " + p3(img.back()));
+    EXPECT_EQ(level_dump(s, 3), level_info_text(s, 2));
 }
 
 TEST(Decoder, ZtvDumpNeverReadsAtOrPastTheSize) {
@@ -260,9 +260,9 @@ TEST(Decoder, ZtvWithGeometryZeroHasEmptyGrids) {
         EXPECT_EQ(lv.electrons, 0);
     }
     // Records shorter than the window: it reaches into the records behind.
-    EXPECT_EQ(level_infotext(s, 0).size(), 1047u);
-    EXPECT_EQ(level_infotext(s, 0), expected_ztv_dump(img, ztv_geometry(0, 0), 1));
-    EXPECT_EQ(level_infotext(s, 2), expected_ztv_dump(img, ztv_geometry(0, 0), 3));
+    EXPECT_EQ(level_info_text(s, 0).size(), 1047u);
+    EXPECT_EQ(level_info_text(s, 0), expected_ztv_dump(img, ztv_geometry(0, 0), 1));
+    EXPECT_EQ(level_info_text(s, 2), expected_ztv_dump(img, ztv_geometry(0, 0), 3));
 }
 
 // Dumps are made when asked for, yet show the bytes as decoded: a write into a record first makes
@@ -296,9 +296,9 @@ TEST(Decoder, DumpsShowTheBytesAsDecodedAfterWrites) {
         for (int n = 1; n <= int(s.levels.size()); ++n) {
             const std::string want =
                 k.format == format_ztv ? expected_ztv_dump(k.img, k.g, n) : expected_classic_dump(k.img, k.g, n);
-            EXPECT_EQ(level_infotext(s, n - 1), want) << "level " << n;
+            EXPECT_EQ(level_info_text(s, n - 1), want) << "level " << n;
         }
-        EXPECT_NE(level_dump(s, k.written), level_infotext(s, k.written - 1));  // the image itself did change
+        EXPECT_NE(level_dump(s, k.written), level_info_text(s, k.written - 1));  // the image itself did change
     }
 }
 

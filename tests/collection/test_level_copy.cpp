@@ -77,7 +77,7 @@ TEST(LevelCopy, PasteLevelThreeOverFive) {
     EXPECT_EQ(record_bytes(s, 5), rec3);
     const LevelRecord& lv5 = s.levels[4];
     EXPECT_EQ(lv5.number, 5);
-    EXPECT_EQ(level_infotext(s, 4), info5);
+    EXPECT_EQ(level_info_text(s, 4), info5);
     EXPECT_TRUE(lv5.raw_bytes.empty());
     EXPECT_EQ(lv5.title, "Level 3");
     EXPECT_EQ(lv5.tiles, lv3.tiles);
