@@ -124,16 +124,16 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     setPalette(pal);
 
     maker_label = new RaisedLabel(this);
-    maker_label->setObjectName(QStringLiteral("Label2"));
+    maker_label->setObjectName(QStringLiteral("maker_label"));
     maker_label->setTextFormat(Qt::PlainText);
     maker_label->setFont(dialog_font(24));
     maker_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     maker_label->setGeometry(120, 0, 254, 32);
 
-    title_label = plain_label(this, "Label1", 120, 40);
-    year_label = plain_label(this, "Label8", 120, 59, QStringLiteral("Copyright \u00A9 2004 ") + kMaker);
+    title_label = plain_label(this, "title_label", 120, 40);
+    year_label = plain_label(this, "year_label", 120, 59, QStringLiteral("Copyright \u00A9 2004 ") + kMaker);
 
-    build_label = plain_label(this, "BuildLabel", 120, 82);
+    build_label = plain_label(this, "build_label", 120, 82);
     build_label->setWordWrap(true);
     build_label->setFont(dialog_font(11));
     {
@@ -144,14 +144,14 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     build_label->setGeometry(120, 82, 257, 13);
 
     bevel = new QFrame(this);
-    bevel->setObjectName(QStringLiteral("Bevel2"));
+    bevel->setObjectName(QStringLiteral("bevel"));
     bevel->setFrameStyle(QFrame::Box | QFrame::Raised);
     bevel->setGeometry(4, 112, 373, 33);
 
-    programming_label = plain_label(this, "Label5", 8, 118, QStringLiteral("Programming: "));
+    programming_label = plain_label(this, "programming_label", 8, 118, QStringLiteral("Programming: "));
 
     first_programmer_link = new LinkLabel(QStringLiteral("Max Sample"), this);
-    first_programmer_link->setObjectName(QStringLiteral("Label6"));
+    first_programmer_link->setObjectName(QStringLiteral("first_programmer_link"));
     first_programmer_link->setTextFormat(Qt::PlainText);
     make_link(first_programmer_link, true, false);
     first_programmer_link->move(82, 117);
@@ -159,27 +159,27 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     first_programmer_link->on_click = [this] { first_programmer_clicked(); };
 
     second_programmer_link = new LinkLabel(QStringLiteral("Alex Example"), this);
-    second_programmer_link->setObjectName(QStringLiteral("Label7"));
+    second_programmer_link->setObjectName(QStringLiteral("second_programmer_link"));
     second_programmer_link->setTextFormat(Qt::PlainText);
     make_link(second_programmer_link, true, false);
     second_programmer_link->move(218, 117);
     second_programmer_link->adjustSize();
     second_programmer_link->on_click = [this] { second_programmer_clicked(); };
 
-    os_label = plain_label(this, "OS", 15, 146);
-    memory_caption = plain_label(this, "Label3", 15, 165);
-    memory_label = plain_label(this, "PhysMem", 300, 165);
+    os_label = plain_label(this, "os_label", 15, 146);
+    memory_caption = plain_label(this, "memory_caption", 15, 165);
+    memory_label = plain_label(this, "memory_label", 300, 165);
     memory_label->setAlignment(Qt::AlignRight | Qt::AlignTop);
 
     ok_button = new QPushButton(QStringLiteral("OK"), this);
-    ok_button->setObjectName(QStringLiteral("OKButton"));
+    ok_button->setObjectName(QStringLiteral("ok_button"));
     ok_button->setGeometry(309, 186, 69, 22);
     ok_button->setDefault(true);
     ok_button->setAutoDefault(true);
     connect(ok_button, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
 
     web_link = new LinkLabel(this);
-    web_link->setObjectName(QStringLiteral("Label4"));
+    web_link->setObjectName(QStringLiteral("web_link"));
     web_link->setTextFormat(Qt::PlainText);
     web_link->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     make_link(web_link, false, true);

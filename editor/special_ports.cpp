@@ -191,8 +191,8 @@ PortItemResult apply_port_item(CollectionState& coll, int32_t index, int32_t slo
         uint8_t value;
     };
     static constexpr Item kItems[] = {
-        {"GravityOn", 2, 1},     {"GravityOff", 2, 0},      {"FreezeZonksOn", 3, 2},
-        {"FreezeZonksoff", 3, 0}, {"FreezeEnemiesOn", 4, 1}, {"FreezeEnemiesOff", 4, 0},
+        {"gravity_on", 2, 1},     {"gravity_off", 2, 0},      {"freeze_zonks_on", 3, 2},
+        {"freeze_zonks_off", 3, 0}, {"freeze_enemies_on", 4, 1}, {"freeze_enemies_off", 4, 0},
     };
     for (const Item& it : kItems) {
         if (item_name != it.name) continue;

@@ -17,7 +17,7 @@ inline constexpr const char* kElectronPicture = "pomj";
 
 // One object-palette button, in palette order (row 1 left to right, then row 2).
 struct PaletteButtonInfo {
-    const char* name;  // "clear_button"
+    const char* name;  // "palette_<code>"; "clear_button" for tile 0
     int32_t code;      // its Tag
     const char* hint;  // exact, trailing blank included; "" when none
     bool grouped;      // a check button of the palette group

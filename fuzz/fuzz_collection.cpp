@@ -134,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 check(pp.has_table == !ztv);
                 if (pp.has_table) {
                     check(pp.slot >= 1 && pp.slot <= 7);
-                    apply_port_item(s, i, pp.slot, clicks % 2 ? "GravityOn" : "FreezeEnemiesOff");
+                    apply_port_item(s, i, pp.slot, clicks % 2 ? "gravity_on" : "freeze_enemies_off");
                     check(s.levels[size_t(i)].port_table.size() == 43);
                 }
             }

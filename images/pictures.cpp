@@ -90,14 +90,14 @@ struct ToolGlyph {
     const char* file;
 };
 constexpr std::array<ToolGlyph, 8> kToolGlyphs = {{
-    {"ToolButton51", "tool_single"},
-    {"ToolButton49", "tool_flood"},
-    {"ToolButton50", "tool_group"},
-    {"ToolButton53", "tool_select"},
-    {"ToolButton54", "tool_rectanglefill"},
-    {"ToolButton55", "tool_rectangle"},
-    {"ToolButton1", "tool_copylevel"},
-    {"ToolButton33", "tool_pastelevel"},
+    {"single_tool", "tool_single"},
+    {"flood_tool", "tool_flood"},
+    {"group_tool", "tool_group"},
+    {"select_tool", "tool_select"},
+    {"rectangle_fill_tool", "tool_rectanglefill"},
+    {"rectangle_tool", "tool_rectangle"},
+    {"copy_level_button", "tool_copylevel"},
+    {"paste_level_button", "tool_pastelevel"},
 }};
 
 constexpr int kTile = 16;

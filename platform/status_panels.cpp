@@ -10,7 +10,7 @@ StatusPanels::StatusPanels(const std::vector<int>& widths, QWidget* parent) : QS
     int n = 0;
     for (int w : widths) {
         auto* label = new QLabel(this);
-        label->setObjectName(QStringLiteral("Panel%1").arg(n++));
+        label->setObjectName(QStringLiteral("status_panel_%1").arg(n++));
         label->setFixedWidth(w);
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         // Panels show paths and numbers; a path may look like markup.

@@ -46,7 +46,6 @@ std::array<int32_t, 41> count_tiles(const LevelRecord* level) {
 
 namespace {
 
-constexpr int kRowNames[5] = {2, 12, 17, 28, 37};  // Panel2, Panel12, ...
 // Inside a cell's raised edge: what its caption may cover.
 constexpr int kCellInnerRight = 62 - 1;
 constexpr int kCellInnerBottom = 35 - 1;
@@ -82,7 +81,7 @@ StatisticsWindow::StatisticsWindow(QWidget* parent) : QDialog(parent) {
 
     for (int r = 0; r < 5; ++r) {
         auto* row = new QFrame(this);
-        row->setObjectName(QStringLiteral("Panel%1").arg(kRowNames[r]));
+        row->setObjectName(QStringLiteral("row_%1").arg(r));
         row->setFrameShape(QFrame::NoFrame);
         row->setGeometry(0, r * 35, 496, 35);
         rows[static_cast<size_t>(r)] = row;
@@ -91,19 +90,19 @@ StatisticsWindow::StatisticsWindow(QWidget* parent) : QDialog(parent) {
             const auto n = static_cast<size_t>(cell.counter);
 
             auto* panel = new QFrame(row);
-            panel->setObjectName(QStringLiteral("Cell%1").arg(cell.counter));
+            panel->setObjectName(QStringLiteral("cell_%1").arg(cell.counter));
             panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
             panel->setLineWidth(1);
             panel->setGeometry(p * 62, 0, 62, 35);
 
             auto* image = new QLabel(panel);
-            image->setObjectName(QStringLiteral("Image%1").arg(cell.counter));
+            image->setObjectName(QStringLiteral("cell_picture_%1").arg(cell.counter));
             image->setGeometry(4, 3, 16, 16);
             image->setPixmap(transparent_picture(cell.code));
             pictures[n] = image;
 
             auto* label = new QLabel(QString::fromLatin1(cell.caption), panel);
-            label->setObjectName(QStringLiteral("Label%1").arg(cell.counter));
+            label->setObjectName(QStringLiteral("cell_caption_%1").arg(cell.counter));
             label->setTextFormat(Qt::PlainText);
             label->move(4, 20);
             // A caption wider than its cell steps its font down rather than being cut.
@@ -112,7 +111,7 @@ StatisticsWindow::StatisticsWindow(QWidget* parent) : QDialog(parent) {
             captions[n] = label;
 
             auto* counter = new QLabel(QStringLiteral("0"), panel);
-            counter->setObjectName(QStringLiteral("CurrencyEdit%1").arg(cell.counter));
+            counter->setObjectName(QStringLiteral("cell_count_%1").arg(cell.counter));
             counter->setTextFormat(Qt::PlainText);
             counter->setGeometry(26, 5, 31, 14);
             counter->setFont(bold);
@@ -126,7 +125,7 @@ StatisticsWindow::StatisticsWindow(QWidget* parent) : QDialog(parent) {
     }
 
     close_button = new QToolButton(this);
-    close_button->setObjectName(QStringLiteral("SpeedButton1"));
+    close_button->setObjectName(QStringLiteral("close_button"));
     close_button->setText(QStringLiteral("Close"));
     close_button->setAutoRaise(true);
     close_button->setFocusPolicy(Qt::NoFocus);

@@ -17,7 +17,7 @@ struct LevelRecord;
 struct StatCell {
     int32_t code;
     const char* caption;
-    int32_t counter;  // CurrencyEditN
+    int32_t counter;  // N of cell_count_N
 };
 // The 40 cells, row by row from the top, left to right; eight per row.
 extern const std::array<StatCell, 40> kStatCells;
@@ -33,8 +33,8 @@ public:
     // Where the counts come from: no level until the main window (or a test) sets it.
     std::function<const LevelRecord*()> level_source;
 
-    // Rows and cells; Image/Label/CurrencyEdit are indexed by the cell's number (1..40).
-    std::array<QFrame*, 5> rows{};  // Panel2, Panel12, Panel17, Panel28, Panel37
+    // Rows and cells; pictures, captions and counters are indexed by the cell's number (1..40).
+    std::array<QFrame*, 5> rows{};  // top to bottom
     std::array<QLabel*, 41> pictures{};
     std::array<QLabel*, 41> captions{};
     std::array<QLabel*, 41> counter_edits{};  // read-only whole numbers

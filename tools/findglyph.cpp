@@ -3,7 +3,7 @@
 //
 //   findglyph SHOT.png BUTTON [--all] [--run N] [--region X0 Y0 X1 Y1]
 //
-// BUTTON names a glyph as the window names its button ("ToolButton7", "group_tool" ...).
+// BUTTON names a glyph as the window names its button ("palette_6", "group_tool" ...).
 // A place matches when every opaque glyph pixel is the same in the screenshot; see-through pixels
 // may be anything, and so may the glyph's black key pixels (a button draws its own face there).
 // Only when nothing matches exactly does a tolerant search run (small colour differences, a few

@@ -110,10 +110,14 @@ QString hint_of(const QString& button) {
         if (button == QLatin1String(b.name))
             return QStringLiteral("%1 \"%2\"").arg(b.code).arg(QString::fromLatin1(b.hint));
     static const char* const tools[][2] = {
-        {"ToolButton51", "Single"},         {"ToolButton49", "Flood"},
-        {"ToolButton50", "Group"},          {"ToolButton53", "Select"},
-        {"ToolButton54", "Rectangle fill"}, {"ToolButton55", "Rectangle"},
-        {"ToolButton1", "Copy Level"},      {"ToolButton33", "Paste Level"},
+        {"single_tool", "Single"},
+        {"flood_tool", "Flood"},
+        {"group_tool", "Group"},
+        {"select_tool", "Select"},
+        {"rectangle_fill_tool", "Rectangle fill"},
+        {"rectangle_tool", "Rectangle"},
+        {"copy_level_button", "Copy Level"},
+        {"paste_level_button", "Paste Level"},
     };
     for (const auto& t : tools)
         if (button == QLatin1String(t[0])) return QString::fromLatin1(t[1]);

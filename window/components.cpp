@@ -192,28 +192,28 @@ void MainWindow::build_frame() {
 
     // ---- menu
     main_menu = new QMenuBar(this);
-    main_menu->setObjectName(QStringLiteral("MainMenu1"));
+    main_menu->setObjectName(QStringLiteral("main_menu"));
     setMenuBar(main_menu);
 
-    file_menu = top_menu(main_menu, "N1", QStringLiteral("File"));
-    new_item = menu_item(file_menu, "N6", QStringLiteral("New"));
+    file_menu = top_menu(main_menu, "file_menu", QStringLiteral("File"));
+    new_item = menu_item(file_menu, "new_item", QStringLiteral("New"));
     new_item->setToolTip(QStringLiteral("Create"));
-    separator_item(file_menu, "N19");
-    open_item = menu_item(file_menu, "N2", QStringLiteral("Open"));
+    separator_item(file_menu, "file_separator_1");
+    open_item = menu_item(file_menu, "open_item", QStringLiteral("Open"));
     open_item->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     reopen_menu = file_menu->addMenu(QStringLiteral("Reopen"));
-    reopen_menu->setObjectName(QStringLiteral("Reopen"));
+    reopen_menu->setObjectName(QStringLiteral("reopen_menu"));
     reopen_item = reopen_menu->menuAction();
-    reopen_item->setObjectName(QStringLiteral("Reopen"));
-    separator_item(file_menu, "N7");
-    save_item = menu_item(file_menu, "N3", QStringLiteral("Save"));
+    reopen_item->setObjectName(QStringLiteral("reopen_item"));
+    separator_item(file_menu, "file_separator_2");
+    save_item = menu_item(file_menu, "save_item", QStringLiteral("Save"));
     save_item->setEnabled(false);
-    save_as_item = menu_item(file_menu, "N4", QStringLiteral("Save as .."));
+    save_as_item = menu_item(file_menu, "save_as_item", QStringLiteral("Save as .."));
     save_as_item->setEnabled(false);
-    close_item = menu_item(file_menu, "n5", QStringLiteral("Close"));
+    close_item = menu_item(file_menu, "close_item", QStringLiteral("Close"));
     close_item->setEnabled(false);
-    separator_item(file_menu, "N8");
-    exit_item = menu_item(file_menu, "N9", QStringLiteral("Exit"));
+    separator_item(file_menu, "file_separator_3");
+    exit_item = menu_item(file_menu, "exit_item", QStringLiteral("Exit"));
     exit_item->setShortcut(QKeySequence(Qt::ALT | Qt::Key_X));
 
     // The toolbar toggles; menu items show their check marks.
@@ -224,11 +224,11 @@ void MainWindow::build_frame() {
         a->setChecked(true);
         return a;
     };
-    levels_panel_action = toggle("APanel1", QStringLiteral("Панель уровней"));
-    objects_panel_action = toggle("APanel2", QStringLiteral("Панель объектов"));
-    tools_panel_action = toggle("APanel3", QStringLiteral("Панель инструментов"));
+    levels_panel_action = toggle("levels_panel_action", QStringLiteral("Панель уровней"));
+    objects_panel_action = toggle("objects_panel_action", QStringLiteral("Панель объектов"));
+    tools_panel_action = toggle("tools_panel_action", QStringLiteral("Панель инструментов"));
     about_action = new QAction(QStringLiteral("О программе"), this);
-    about_action->setObjectName(QStringLiteral("AAbout"));
+    about_action->setObjectName(QStringLiteral("about_action"));
     // The About item carries the short-cut; two actions on one key would cancel each other out.
     about_action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F1));
     about_action->setShortcutContext(Qt::WidgetShortcut);
@@ -239,39 +239,39 @@ void MainWindow::build_frame() {
         a->setChecked(true);
         return a;
     };
-    view_menu = top_menu(main_menu, "N10", QStringLiteral("View"));
-    view_levels_item = bound_item(view_menu, "N11", QStringLiteral("Panel levels"));
-    view_objects_item = bound_item(view_menu, "N12", QStringLiteral("Panel object"));
-    view_tools_item = bound_item(view_menu, "N13", QStringLiteral("Panel tools"));
+    view_menu = top_menu(main_menu, "view_menu", QStringLiteral("View"));
+    view_levels_item = bound_item(view_menu, "view_levels_item", QStringLiteral("Panel levels"));
+    view_objects_item = bound_item(view_menu, "view_objects_item", QStringLiteral("Panel object"));
+    view_tools_item = bound_item(view_menu, "view_tools_item", QStringLiteral("Panel tools"));
 
-    service_menu = top_menu(main_menu, "service1", QStringLiteral("Service"));
-    statistics_item = menu_item(service_menu, "Statistics1", QStringLiteral("Statistics"));
+    service_menu = top_menu(main_menu, "service_menu", QStringLiteral("Service"));
+    statistics_item = menu_item(service_menu, "statistics_item", QStringLiteral("Statistics"));
     statistics_item->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
 
-    help_menu = top_menu(main_menu, "N17", QStringLiteral("Help"));
-    about_item = menu_item(help_menu, "N18", QStringLiteral("About"));
+    help_menu = top_menu(main_menu, "help_menu", QStringLiteral("Help"));
+    about_item = menu_item(help_menu, "about_item", QStringLiteral("About"));
     about_item->setShortcut(about_action->shortcut());
 
     bands_menu = new QMenu(this);
-    bands_menu->setObjectName(QStringLiteral("PopupMenu1"));
-    bands_levels_item = bound_item(bands_menu, "N14", QStringLiteral("Panel levels"));
-    bands_objects_item = bound_item(bands_menu, "N15", QStringLiteral("Panel objects"));
-    bands_tools_item = bound_item(bands_menu, "N16", QStringLiteral("Panel tools"));
+    bands_menu->setObjectName(QStringLiteral("bands_menu"));
+    bands_levels_item = bound_item(bands_menu, "bands_levels_item", QStringLiteral("Panel levels"));
+    bands_objects_item = bound_item(bands_menu, "bands_objects_item", QStringLiteral("Panel objects"));
+    bands_tools_item = bound_item(bands_menu, "bands_tools_item", QStringLiteral("Panel tools"));
 
     port_menu = new QMenu(this);
-    port_menu->setObjectName(QStringLiteral("PopupMenu2"));
+    port_menu->setObjectName(QStringLiteral("port_menu"));
     auto port_item = [this](const char* name, const QString& caption) {
         QAction* a = menu_item(port_menu, name, caption);
         a->setCheckable(true);
         return a;
     };
-    gravity_on = port_item("GravityOn", QStringLiteral("Gravity On"));
-    freeze_zonks_on = port_item("FreezeZonksOn", QStringLiteral("Freeze Zonks On"));
-    freeze_enemies_on = port_item("FreezeEnemiesOn", QStringLiteral("Freeze Enemies On"));
-    separator_item(port_menu, "N20");
-    gravity_off = port_item("GravityOff", QStringLiteral("Gravity Off"));
-    freeze_zonks_off = port_item("FreezeZonksoff", QStringLiteral("Freeze Zonks Off"));
-    freeze_enemies_off = port_item("FreezeEnemiesOff", QStringLiteral("Freeze Enemies Off"));
+    gravity_on = port_item("gravity_on", QStringLiteral("Gravity On"));
+    freeze_zonks_on = port_item("freeze_zonks_on", QStringLiteral("Freeze Zonks On"));
+    freeze_enemies_on = port_item("freeze_enemies_on", QStringLiteral("Freeze Enemies On"));
+    separator_item(port_menu, "port_separator");
+    gravity_off = port_item("gravity_off", QStringLiteral("Gravity Off"));
+    freeze_zonks_off = port_item("freeze_zonks_off", QStringLiteral("Freeze Zonks Off"));
+    freeze_enemies_off = port_item("freeze_enemies_off", QStringLiteral("Freeze Enemies Off"));
 
     // ---- client area: control bar, view, hidden page control; status bar below
     auto* client = new QWidget(this);
@@ -283,32 +283,32 @@ void MainWindow::build_frame() {
 
     band_area = new QMainWindow(client);
     band_area->setWindowFlags(Qt::Widget);  // the constructor always makes a window
-    band_area->setObjectName(QStringLiteral("ControlBar1"));
+    band_area->setObjectName(QStringLiteral("band_area"));
     band_area->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     band_area->setDockOptions(QMainWindow::DockOptions());
     band_area->setContextMenuPolicy(Qt::CustomContextMenu);
     column->addWidget(band_area);
 
     // Row 1: the level panel.
-    level_bar = band(band_area, "ToolBar1", QString());
+    level_bar = band(band_area, "level_bar", QString());
     level_bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     save_button = level_bar->addAction(QStringLiteral("Save"));
-    save_button->setObjectName(QStringLiteral("ToolButton41"));
+    save_button->setObjectName(QStringLiteral("save_button"));
     save_button->setEnabled(false);
     if (auto* w = level_bar->widgetForAction(save_button)) {
-        w->setObjectName(QStringLiteral("ToolButton41"));
+        w->setObjectName(QStringLiteral("save_button"));
         QFont bold = w->font();
         bold.setBold(true);
         w->setFont(bold);
         w->setMinimumSize(37, 21);
     }
-    separator(level_bar, "ToolButton42");
-    level_label = label("fcLabel2", QStringLiteral("Level"), 65, Qt::AlignCenter);
+    separator(level_bar, "level_bar_separator_1");
+    level_label = label("level_label", QStringLiteral("Level"), 65, Qt::AlignCenter);
     level_label->setFixedWidth(65);
     level_bar->addWidget(level_label);
-    separator(level_bar, "ToolButton5");
+    separator(level_bar, "level_bar_separator_2");
     level_list = new QComboBox;
-    level_list->setObjectName(QStringLiteral("ComboBox2"));
+    level_list->setObjectName(QStringLiteral("level_list"));
     level_list->setEditable(false);
     level_list->setFixedWidth(184);
     level_list->setFocusPolicy(Qt::StrongFocus);
@@ -323,9 +323,9 @@ void MainWindow::build_frame() {
     // Every line is one row of text: the drop-down need not measure each to lay them out.
     if (auto* view = qobject_cast<QListView*>(level_list->view())) view->setUniformItemSizes(true);
     level_bar->addWidget(level_list);
-    separator(level_bar, "ToolButton4");
+    separator(level_bar, "level_bar_separator_3");
     title_edit = new QLineEdit;
-    title_edit->setObjectName(QStringLiteral("FlatEdit1"));
+    title_edit->setObjectName(QStringLiteral("title_edit"));
     title_edit->setMaxLength(23);
     title_edit->setFixedWidth(159);
     title_edit->setFixedHeight(21);
@@ -335,26 +335,26 @@ void MainWindow::build_frame() {
     band_area->addToolBarBreak(Qt::TopToolBarArea);
 
     // Row 2: the level options.
-    options_bar = band(band_area, "ToolBar3", QStringLiteral("Опции"));
-    separator(options_bar, "ToolButton3");
-    gravity_box = check_box("FlatCheckBox2", QStringLiteral("Gravitation"), 70);
+    options_bar = band(band_area, "options_bar", QStringLiteral("Опции"));
+    separator(options_bar, "options_bar_separator");
+    gravity_box = check_box("gravity_box", QStringLiteral("Gravitation"), 70);
     options_bar->addWidget(gravity_box);
-    freeze_zonks_box = check_box("CheckBox1", QStringLiteral("    Freeze Zonks"), 96);
+    freeze_zonks_box = check_box("freeze_zonks_box", QStringLiteral("    Freeze Zonks"), 96);
     options_bar->addWidget(freeze_zonks_box);
-    infotrons_needed_label = label("fcLabel1", QStringLiteral("Infotron Needed   "), 97, Qt::AlignRight | Qt::AlignVCenter);
+    infotrons_needed_label = label("infotrons_needed_label", QStringLiteral("Infotron Needed   "), 97, Qt::AlignRight | Qt::AlignVCenter);
     options_bar->addWidget(infotrons_needed_label);
     infotrons_needed_edit = new QLineEdit;
-    infotrons_needed_edit->setObjectName(QStringLiteral("FlatMaskEdit1"));
+    infotrons_needed_edit->setObjectName(QStringLiteral("infotrons_needed_edit"));
     infotrons_needed_edit->setMaxLength(3);
     infotrons_needed_edit->setFixedWidth(47);
     infotrons_needed_edit->setFixedHeight(22);
     infotrons_needed_edit->setFocusPolicy(Qt::ClickFocus);
     options_bar->addWidget(infotrons_needed_edit);
-    all_box = check_box("FlatCheckBox1", QStringLiteral("   All"), 39);
+    all_box = check_box("all_box", QStringLiteral("   All"), 39);
     options_bar->addWidget(all_box);
-    counters_caption = label("fcLabel4", QStringLiteral("  Infotrons/Electrons"), 110, Qt::AlignRight | Qt::AlignVCenter);
+    counters_caption = label("counters_caption", QStringLiteral("  Infotrons/Electrons"), 110, Qt::AlignRight | Qt::AlignVCenter);
     options_bar->addWidget(counters_caption);
-    counters_label = label("fcLabel3", QStringLiteral("0/0"), 63, Qt::AlignCenter);
+    counters_label = label("counters_label", QStringLiteral("0/0"), 63, Qt::AlignCenter);
     QFont bold = counters_label->font();
     bold.setBold(true);
     counters_label->setFont(bold);
@@ -363,9 +363,9 @@ void MainWindow::build_frame() {
     band_area->addToolBarBreak(Qt::TopToolBarArea);
 
     // Row 3: drawing tools and level copy.
-    tools_bar = band(band_area, "ToolBar4", QStringLiteral("Опции"));
+    tools_bar = band(band_area, "tools_bar", QStringLiteral("Опции"));
     tool_group = new QActionGroup(this);
-    tool_group->setObjectName(QStringLiteral("ToolGroup"));
+    tool_group->setObjectName(QStringLiteral("tool_group"));
     tool_group->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
     auto tool = [this](const char* name, const QString& hint) {
         QAction* a = tools_bar->addAction(button_glyph(QString::fromLatin1(name)), hint);
@@ -376,16 +376,16 @@ void MainWindow::build_frame() {
         if (auto* w = tools_bar->widgetForAction(a)) w->setObjectName(QString::fromLatin1(name));
         return a;
     };
-    single_tool = tool("ToolButton51", QStringLiteral("Single"));
+    single_tool = tool("single_tool", QStringLiteral("Single"));
     single_tool->setChecked(true);
-    flood_tool = tool("ToolButton49", QStringLiteral("Flood"));
-    group_tool = tool("ToolButton50", QStringLiteral("Group"));
-    select_tool = tool("ToolButton53", QStringLiteral("Select"));
+    flood_tool = tool("flood_tool", QStringLiteral("Flood"));
+    group_tool = tool("group_tool", QStringLiteral("Group"));
+    select_tool = tool("select_tool", QStringLiteral("Select"));
     select_tool->setEnabled(false);
     select_tool->setVisible(false);
-    rectangle_fill_tool = tool("ToolButton54", QStringLiteral("Rectangle fill"));
-    rectangle_tool = tool("ToolButton55", QStringLiteral("Rectangle"));
-    separator(tools_bar, "ToolButton52");
+    rectangle_fill_tool = tool("rectangle_fill_tool", QStringLiteral("Rectangle fill"));
+    rectangle_tool = tool("rectangle_tool", QStringLiteral("Rectangle"));
+    separator(tools_bar, "tools_bar_separator");
     auto button = [this](const char* name, const QString& hint) {
         QAction* a = tools_bar->addAction(button_glyph(QString::fromLatin1(name)), hint);
         a->setObjectName(QString::fromLatin1(name));
@@ -393,18 +393,18 @@ void MainWindow::build_frame() {
         if (auto* w = tools_bar->widgetForAction(a)) w->setObjectName(QString::fromLatin1(name));
         return a;
     };
-    copy_level_button = button("ToolButton1", QStringLiteral("Copy Level to clipboard"));
-    paste_level_button = button("ToolButton33", QStringLiteral("Paste Level from clipboard"));
+    copy_level_button = button("copy_level_button", QStringLiteral("Copy Level to clipboard"));
+    paste_level_button = button("paste_level_button", QStringLiteral("Paste Level from clipboard"));
     band_area->addToolBar(Qt::TopToolBarArea, tools_bar);
     band_area->addToolBarBreak(Qt::TopToolBarArea);
 
     // Row 4: the object palette, two rows of buttons 23 pixels apart.
-    palette_bar = band(band_area, "ToolBar2", QStringLiteral("Объекты"));
+    palette_bar = band(band_area, "palette_bar", QStringLiteral("Объекты"));
     palette_group = new QActionGroup(this);
-    palette_group->setObjectName(QStringLiteral("PaletteGroup"));
+    palette_group->setObjectName(QStringLiteral("palette_group"));
     palette_group->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
     auto* palette = new QWidget;
-    palette->setObjectName(QStringLiteral("Palette"));
+    palette->setObjectName(QStringLiteral("palette"));
     auto* grid = new QGridLayout(palette);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(0);
@@ -430,14 +430,14 @@ void MainWindow::build_frame() {
         grid->addWidget(b, info.row - 1, column_in_row[info.row]++);
         palette_buttons[i] = a;
     }
-    clear_button = palette_button_named(QStringLiteral("ToolButton6"));
+    clear_button = palette_button_named(QStringLiteral("clear_button"));
     palette_bar->addWidget(palette);
     band_area->addToolBar(Qt::TopToolBarArea, palette_bar);
     for (QToolBar* tb : {level_bar, options_bar, tools_bar}) fit_band(tb, minimumWidth());
 
     // The view fills the middle.
     map_view = new DrawingSurface(client);
-    map_view->setObjectName(QStringLiteral("DXDraw"));
+    map_view->setObjectName(QStringLiteral("map_view"));
     map_view->setMouseTracking(true);
     map_view->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     map_view->setMinimumSize(1, 1);
@@ -446,7 +446,7 @@ void MainWindow::build_frame() {
 
     // Never shown: the diagnostic dumps of the current level.
     dump_pages = new QTabWidget(client);
-    dump_pages->setObjectName(QStringLiteral("PageControl1"));
+    dump_pages->setObjectName(QStringLiteral("dump_pages"));
     dump_pages->setFixedHeight(60);
     QFont courier(QStringLiteral("Courier New"));
     courier.setStyleHint(QFont::Monospace);
@@ -464,19 +464,19 @@ void MainWindow::build_frame() {
         dump_pages->addTab(page, caption);
         return page;
     };
-    classic_dump_page = sheet("TabSheet1", "RichEdit1", QStringLiteral("Korbalux"), classic_dump);
-    ztv_dump_page = sheet("TabSheet2", "RichEdit2", QStringLiteral("Zintavor"), ztv_dump);
+    classic_dump_page = sheet("classic_dump_page", "classic_dump", QStringLiteral("Korbalux"), classic_dump);
+    ztv_dump_page = sheet("ztv_dump_page", "ztv_dump", QStringLiteral("Zintavor"), ztv_dump);
     dump_pages->setCurrentWidget(ztv_dump_page);
     dump_pages->setVisible(false);
     column->addWidget(dump_pages);
 
     status_panels = new StatusPanels({110, 100, 110, 110, 110}, this);
-    status_panels->setObjectName(QStringLiteral("fcStatusBar1"));
+    status_panels->setObjectName(QStringLiteral("status_panels"));
     status_panels->set_panel_text(0, QStringLiteral("format file: none"));
     setStatusBar(status_panels);
 
     frame_timer = new FrameTimer(this);
-    frame_timer->setObjectName(QStringLiteral("DXTimer"));
+    frame_timer->setObjectName(QStringLiteral("frame_timer"));
     frame_timer->interval = 0;
     frame_timer->active_only = true;
 

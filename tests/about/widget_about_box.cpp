@@ -19,6 +19,7 @@
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "about/about_box.h"
+#include "tests/support/window_fixture.h"
 
 namespace {
 
@@ -143,6 +144,8 @@ TEST_F(AboutBoxTest, ControlsAndCaptions) {
     EXPECT_TRUE(box.web_link->font().underline());
     // No label takes markup: a path or version text shows as written.
     for (QLabel* l : box.findChildren<QLabel*>()) EXPECT_EQ(l->textFormat(), Qt::PlainText) << l->objectName().toStdString();
+    EXPECT_EQ(names_not_snake_case(box), std::vector<std::string>());
+    EXPECT_EQ(box.findChild<QLabel*>("maker_label"), box.maker_label);
     box.hide();
 }
 

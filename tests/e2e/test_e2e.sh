@@ -181,7 +181,7 @@ wait_for 15 caption_is "$opened_caption" ||
 say "opened $collection"
 
 # The map: level 1's border is hardware; three of its tiles side by side are found only there.
-find_map() { origin=$("$tools/findglyph" "$work/opened.png" ToolButton7 --run 3 2>/dev/null | head -n 1) && [ -n "$origin" ]; }
+find_map() { origin=$("$tools/findglyph" "$work/opened.png" palette_6 --run 3 2>/dev/null | head -n 1) && [ -n "$origin" ]; }
 shot_and_find_map() { shot opened && find_map; }
 wait_for 10 shot_and_find_map || fail "the map of level 1 did not show (no border found in opened.png)"
 read -r map_x map_y <<<"$origin"  # the centre of cell (0, 0)
@@ -200,12 +200,12 @@ glyph() { # button: its centre on the toolbars (above the view)
 move_to() { local x y; read -r x y <<<"$1"; xdotool mousemove "$x" "$y"; sleep 0.15; }
 click_at() { move_to "$1"; xdotool click 1; sleep 0.15; }
 
-base=$(glyph ToolButton10) || exit 1      # the palette's Base
-zonk=$(glyph ToolButton9) || exit 1       # Zonk
-infotron=$(glyph ToolButton11) || exit 1  # Infotron
-single=$(glyph ToolButton51) || exit 1    # the tools: Single, Group, Rectangle fill
-group=$(glyph ToolButton50) || exit 1
-rectfill=$(glyph ToolButton54) || exit 1
+base=$(glyph palette_2) || exit 1      # the palette's Base
+zonk=$(glyph palette_1) || exit 1       # Zonk
+infotron=$(glyph palette_4) || exit 1  # Infotron
+single=$(glyph single_tool) || exit 1    # the tools: Single, Group, Rectangle fill
+group=$(glyph group_tool) || exit 1
+rectfill=$(glyph rectangle_fill_tool) || exit 1
 
 # ---- 4. painting: Single with Base, Group with Zonk, a Rectangle fill drag with Infotron
 click_at "$single"
@@ -269,7 +269,7 @@ wait_for 15 caption_is "$opened_caption" ||
 if [ "$wx" -ne $win_left ] || [ "$wy" -ne $win_top ]; then fail "after the restart the window is at $wx,$wy"; fi
 zonk_in_place() {
     shot reopened
-    "$tools/findglyph" "$work/reopened.png" ToolButton9 --all --region "$wx" "$((toolbar_bottom))" $((wx + ww)) $((wy + wh)) |
+    "$tools/findglyph" "$work/reopened.png" palette_1 --all --region "$wx" "$((toolbar_bottom))" $((wx + ww)) $((wy + wh)) |
         grep -qx "$(cell 6 20)"
 }
 wait_for 10 zonk_in_place || fail "after the restart the painted zonks are not on the map (reopened.png)"

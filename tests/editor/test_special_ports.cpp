@@ -136,7 +136,7 @@ TEST_F(PortTest, TidyingPacksTheSurvivorsAndTheClickedEntryFollows) {
     expect_image_has_table();
 
     // The popup's items now change slot 2.
-    PortItemResult r = apply_port_item(coll, 0, p.slot, "GravityOff");
+    PortItemResult r = apply_port_item(coll, 0, p.slot, "gravity_off");
     EXPECT_TRUE(r.changed);
     EXPECT_EQ(tb(port_byte_index(2, 2)), 0);
     expect_image_has_table();
@@ -249,10 +249,10 @@ TEST_F(PortTest, PopupItems) {
         bool changed, matched;
     };
     const std::vector<Case> cases = {
-        {"FreezeZonksOn", 3, 0, 2, true, true},   {"FreezeZonksOn", 3, 2, 2, false, true},
-        {"GravityOff", 2, 5, 0, true, true},      {"GravityOn", 2, 0, 1, true, true},
-        {"FreezeEnemiesOn", 4, 0, 1, true, true}, {"FreezeEnemiesOff", 4, 1, 0, true, true},
-        {"FreezeZonksoff", 3, 2, 0, true, true},  {"FreezeZonksOff", 3, 2, 2, false, false},
+        {"freeze_zonks_on", 3, 0, 2, true, true},   {"freeze_zonks_on", 3, 2, 2, false, true},
+        {"gravity_off", 2, 5, 0, true, true},       {"gravity_on", 2, 0, 1, true, true},
+        {"freeze_enemies_on", 4, 0, 1, true, true}, {"freeze_enemies_off", 4, 1, 0, true, true},
+        {"freeze_zonks_off", 3, 2, 0, true, true},  {"freeze_zonks_Off", 3, 2, 2, false, false},
         {"gravityon", 2, 0, 0, false, false},
     };
     for (const Case& k : cases) {
@@ -268,8 +268,8 @@ TEST_F(PortTest, PopupItems) {
         EXPECT_EQ(tb(port_byte_index(1, k.byte)), k.after) << k.item;
         expect_image_has_table();
     }
-    EXPECT_FALSE(apply_port_item(coll, 0, 0, "GravityOn").has_table);
-    EXPECT_FALSE(apply_port_item(coll, 0, 8, "GravityOn").has_table);
+    EXPECT_FALSE(apply_port_item(coll, 0, 0, "gravity_on").has_table);
+    EXPECT_FALSE(apply_port_item(coll, 0, 8, "gravity_on").has_table);
 }
 
 TEST_F(PortTest, ZtvLevelsHaveNoTable) {
@@ -280,7 +280,7 @@ TEST_F(PortTest, ZtvLevelsHaveNoTable) {
     ASSERT_TRUE(coll.levels[0].port_table.empty());
     std::vector<uint8_t> before = image();
     EXPECT_FALSE(prepare_port_popup(coll, 0, 4, 4).has_table);
-    EXPECT_FALSE(apply_port_item(coll, 0, 1, "GravityOn").has_table);
+    EXPECT_FALSE(apply_port_item(coll, 0, 1, "gravity_on").has_table);
     EXPECT_FALSE(write_port_table(coll, 0));
     EXPECT_EQ(port_count(coll.levels[0].port_table), 0);
     EXPECT_EQ(image(), before);

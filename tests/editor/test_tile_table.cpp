@@ -139,17 +139,17 @@ TEST(palette_buttons, HintsAndGroupingFollowTheTiles) {
 TEST(palette_buttons, ButtonsStandInTheirOrder) {
     const char* const order[] = {
         // row 1
-        "ToolButton6:0", "ToolButton25:3", "ToolButton7:6", "ToolButton8:7", "ToolButton10:2",
-        "ToolButton13:25", "ToolButton9:1", "ToolButton11:4", "ToolButton17:8", "ToolButton2:18",
-        "ToolButton31:20", "ToolButton14:17", "ToolButton22:24", "ToolButton23:19",
-        "ToolButton12:5", "ToolButton15:27", "ToolButton16:26", "ToolButton26:38",
-        "ToolButton27:39", "ToolButton18:32", "ToolButton19:29",
+        "clear_button:0", "palette_3:3", "palette_6:6", "palette_7:7", "palette_2:2",
+        "palette_25:25", "palette_1:1", "palette_4:4", "palette_8:8", "palette_18:18",
+        "palette_20:20", "palette_17:17", "palette_24:24", "palette_19:19",
+        "palette_5:5", "palette_27:27", "palette_26:26", "palette_38:38",
+        "palette_39:39", "palette_32:32", "palette_29:29",
         // row 2
-        "ToolButton20:30", "ToolButton21:31", "ToolButton24:12", "ToolButton28:10",
-        "ToolButton29:11", "ToolButton30:9", "ToolButton32:22", "ToolButton34:21",
-        "ToolButton35:23", "ToolButton36:40", "ToolButton37:16", "ToolButton38:15",
-        "ToolButton39:13", "ToolButton40:14", "ToolButton43:36", "ToolButton44:37",
-        "ToolButton45:34", "ToolButton46:28", "ToolButton47:35", "ToolButton48:33",
+        "palette_30:30", "palette_31:31", "palette_12:12", "palette_10:10",
+        "palette_11:11", "palette_9:9", "palette_22:22", "palette_21:21",
+        "palette_23:23", "palette_40:40", "palette_16:16", "palette_15:15",
+        "palette_13:13", "palette_14:14", "palette_36:36", "palette_37:37",
+        "palette_34:34", "palette_28:28", "palette_35:35", "palette_33:33",
     };
     ASSERT_EQ(std::size(order), kPaletteButtons.size());
     for (size_t i = 0; i < kPaletteButtons.size(); ++i) {

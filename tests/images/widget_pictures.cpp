@@ -179,8 +179,8 @@ TEST_F(PicturesTest, EveryButtonHasAGlyphOfItsOwn) {
     const QStringList names = glyph_button_names();
     EXPECT_EQ(names.size(), 49);
     for (const PaletteButtonInfo& b : kPaletteButtons) EXPECT_TRUE(names.contains(b.name)) << b.name;
-    for (const char* tool : {"ToolButton51", "ToolButton49", "ToolButton50", "ToolButton53", "ToolButton54",
-                             "ToolButton55", "ToolButton1", "ToolButton33"})
+    for (const char* tool : {"single_tool", "flood_tool", "group_tool", "select_tool", "rectangle_fill_tool",
+                             "rectangle_tool", "copy_level_button", "paste_level_button"})
         EXPECT_TRUE(names.contains(tool)) << tool;
     QList<QImage> seen;
     for (const QString& n : names) {
@@ -192,7 +192,7 @@ TEST_F(PicturesTest, EveryButtonHasAGlyphOfItsOwn) {
         for (const QImage& other : seen) EXPECT_NE(g, other);
         seen << g;
     }
-    EXPECT_TRUE(button_glyph_image("ToolButton41").isNull());
+    EXPECT_TRUE(button_glyph_image("save_button").isNull());
     EXPECT_TRUE(button_glyph_image("").isNull());
     EXPECT_TRUE(button_glyph("nothing").isNull());
 }

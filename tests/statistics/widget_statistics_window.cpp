@@ -14,6 +14,7 @@
 #include "collection/collection_state.h"
 #include "images/pictures.h"
 #include "statistics/statistics_window.h"
+#include "tests/support/window_fixture.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ namespace {
 struct Cell {
     int code;
     const char* caption;
-    int number;  // ImageN, LabelN, CurrencyEditN
+    int number;  // cell_picture_N, cell_caption_N, cell_count_N
 };
 const Cell kGrid[40] = {
     {3, "Merphy", 2},        {6, "Hardware ", 3},   {7, "Exit", 1},         {2, "Base ", 4},
@@ -51,7 +52,7 @@ protected:
     // The counter of the cell that counts code.
     QLabel* counter_of(int code) {
         for (const Cell& c : kGrid)
-            if (c.code == code) return stat_.findChild<QLabel*>(QStringLiteral("CurrencyEdit%1").arg(c.number));
+            if (c.code == code) return stat_.findChild<QLabel*>(QStringLiteral("cell_count_%1").arg(c.number));
         return nullptr;
     }
     int shown(int code) { return counter_of(code)->text().toInt(); }
@@ -91,7 +92,7 @@ TEST_F(Statistics, GridFollowsTheTable) {
     EXPECT_EQ(stat_.windowTitle(), QStringLiteral("Statistics"));
     EXPECT_EQ(stat_.size(), QSize(496, 197));
 
-    const char* rows[5] = {"Panel2", "Panel12", "Panel17", "Panel28", "Panel37"};
+    const char* rows[5] = {"row_0", "row_1", "row_2", "row_3", "row_4"};
     for (int r = 0; r < 5; ++r) {
         QFrame* row = stat_.findChild<QFrame*>(QString::fromLatin1(rows[r]));
         ASSERT_NE(row, nullptr) << rows[r];
@@ -99,9 +100,9 @@ TEST_F(Statistics, GridFollowsTheTable) {
         for (int p = 0; p < 8; ++p) {
             const Cell& cell = kGrid[r * 8 + p];
             const auto n = static_cast<size_t>(cell.number);
-            auto* image = stat_.findChild<QLabel*>(QStringLiteral("Image%1").arg(cell.number));
-            auto* label = stat_.findChild<QLabel*>(QStringLiteral("Label%1").arg(cell.number));
-            auto* counter = stat_.findChild<QLabel*>(QStringLiteral("CurrencyEdit%1").arg(cell.number));
+            auto* image = stat_.findChild<QLabel*>(QStringLiteral("cell_picture_%1").arg(cell.number));
+            auto* label = stat_.findChild<QLabel*>(QStringLiteral("cell_caption_%1").arg(cell.number));
+            auto* counter = stat_.findChild<QLabel*>(QStringLiteral("cell_count_%1").arg(cell.number));
             ASSERT_TRUE(image && label && counter) << "cell " << cell.number;
             EXPECT_EQ(image, stat_.pictures[n]);
             EXPECT_EQ(label, stat_.captions[n]);
@@ -132,15 +133,17 @@ TEST_F(Statistics, GridFollowsTheTable) {
         }
     }
     // A few cells by name, with their trailing blanks.
-    EXPECT_EQ(stat_.findChild<QLabel*>("Label2")->text(), QStringLiteral("Merphy"));
-    EXPECT_EQ(stat_.findChild<QLabel*>("Label3")->text(), QStringLiteral("Hardware "));
-    EXPECT_EQ(stat_.findChild<QLabel*>("Label28")->text(), QStringLiteral("Invisible"));
-    EXPECT_EQ(stat_.findChild<QLabel*>("Label40")->text(), QStringLiteral("Specport "));
+    EXPECT_EQ(stat_.findChild<QLabel*>("cell_caption_2")->text(), QStringLiteral("Merphy"));
+    EXPECT_EQ(stat_.findChild<QLabel*>("cell_caption_3")->text(), QStringLiteral("Hardware "));
+    EXPECT_EQ(stat_.findChild<QLabel*>("cell_caption_28")->text(), QStringLiteral("Invisible"));
+    EXPECT_EQ(stat_.findChild<QLabel*>("cell_caption_40")->text(), QStringLiteral("Specport "));
 
     ASSERT_NE(stat_.close_button, nullptr);
     EXPECT_EQ(stat_.close_button->text(), QStringLiteral("Close"));
     EXPECT_EQ(stat_.close_button->geometry(), QRect(434, 175, 62, 22));
     EXPECT_EQ(stat_.close_button->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(stat_.findChild<QToolButton*>("close_button"), stat_.close_button);
+    EXPECT_EQ(names_not_snake_case(stat_), std::vector<std::string>());
 }
 
 TEST_F(Statistics, CountsThePaintedLevel) {
@@ -166,7 +169,7 @@ TEST_F(Statistics, CountsThePaintedLevel) {
     EXPECT_EQ(total, 1440 - 2 - 2);  // less two empty cells and two codes above 40
     EXPECT_EQ(shown(2), 1440 - 2 - 2 - 1 - 10 - 66);
     EXPECT_EQ(shown(7), 0);
-    EXPECT_EQ(stat_.value(1), 0.0);  // CurrencyEdit1 counts code 7
+    EXPECT_EQ(stat_.value(1), 0.0);  // cell_count_1 counts code 7
 
     // The same showing twice counts from zero again; an edit shows at the next one.
     stat_.on_show();

@@ -1,13 +1,47 @@
 #include "tests/support/window_fixture.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMenu>
+#include <QRegularExpression>
 #include <QTest>
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/application.h"
 #include "statistics/statistics_window.h"
+
+namespace {
+
+bool qt_own(const QObject* o, const QObject& root) {
+    for (; o && o != &root; o = o->parent()) {
+        const QString name = o->objectName();
+        if (name.startsWith(QLatin1String("qt_")) || name.startsWith(QLatin1String("_q_"))) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::vector<std::string> names_not_snake_case(const QObject& root) {
+    static const QRegularExpression snake(QStringLiteral("^[a-z]+(_[a-z0-9]+)*$"));
+    QList<QObject*> parts;
+    for (QWidget* w : root.findChildren<QWidget*>()) {
+        if (w->isWindow() && !qobject_cast<QMenu*>(w)) continue;
+        parts << w;
+        for (QAction* a : w->actions()) parts << a;
+    }
+    for (QAction* a : root.findChildren<QAction*>()) parts << a;
+    std::vector<std::string> bad;
+    for (const QObject* o : parts) {
+        const QString name = o->objectName();
+        if (name.isEmpty() || qt_own(o, root) || snake.match(name).hasMatch()) continue;
+        if (std::find(bad.begin(), bad.end(), name.toStdString()) == bad.end()) bad.push_back(name.toStdString());
+    }
+    return bad;
+}
 
 void WindowTest::SetUp() {
     setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);

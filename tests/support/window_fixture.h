@@ -13,6 +13,13 @@
 #include "window/main_window.h"
 #include "tests/support/fixtures.h"
 
+class QObject;
+
+// The names of root's widgets and actions that do not say what they are in snake_case ("N9",
+// "ToolButton51"); empty when all do. Left out: unnamed parts, Qt's own (qt_..., _q_..., and
+// whatever lies inside them) and other windows, which keep their form names.
+std::vector<std::string> names_not_snake_case(const QObject& root);
+
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override;

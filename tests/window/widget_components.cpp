@@ -14,6 +14,7 @@
 #include <QContextMenuEvent>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWindow>
 #include <QAbstractItemView>
 #include <QScrollBar>
@@ -84,7 +85,7 @@ TEST_F(FrameTest, MenusHoldTheirItemsCaptionsAndShortCuts) {
     }
     EXPECT_EQ(w.levels_panel_action->text(), "Панель уровней");
     EXPECT_EQ(w.about_action->text(), "О программе");
-    EXPECT_EQ(w.file_menu->findChild<QMenu*>("Reopen"), w.reopen_menu);
+    EXPECT_EQ(w.file_menu->findChild<QMenu*>("reopen_menu"), w.reopen_menu);
 }
 
 TEST_F(FrameTest, ControlBarHoldsFourBandsOneARow) {
@@ -148,12 +149,12 @@ TEST_F(FrameTest, PaletteHas35GroupedAndSixPlainButtons) {
     }
     EXPECT_EQ(grouped, 35);
     EXPECT_EQ(w.palette_group->exclusionPolicy(), QActionGroup::ExclusionPolicy::Exclusive);
-    EXPECT_EQ(w.clear_button, w.palette_button_named("ToolButton6"));
+    EXPECT_EQ(w.clear_button, w.palette_button_named("clear_button"));
     EXPECT_EQ(w.clear_button->data().toInt(), 0);
     EXPECT_EQ(w.clear_button->toolTip(), "Clear");
-    EXPECT_EQ(w.palette_button_named("ToolButton22")->data().toInt(), 24);
-    EXPECT_EQ(w.palette_button_named("ToolButton9")->toolTip(), "Zonk ");  // trailing blank kept
-    EXPECT_EQ(w.palette_button_named("ToolButton48")->data().toInt(), 33);
+    EXPECT_EQ(w.palette_button_named("palette_24")->data().toInt(), 24);
+    EXPECT_EQ(w.palette_button_named("palette_1")->toolTip(), "Zonk ");  // trailing blank kept
+    EXPECT_EQ(w.palette_button_named("palette_33")->data().toInt(), 33);
     // Code can release every grouped button at once.
     w.clear_button->setChecked(true);
     w.clear_button->setChecked(false);
@@ -274,6 +275,24 @@ TEST_F(FrameTest, NoActionCarriesAStatusTip) {
     for (QAction* a : all) EXPECT_EQ(a->statusTip(), QString()) << a->objectName().toStdString() << " " << a->text().toStdString();
     for (QWidget* widget : w.findChildren<QWidget*>())
         EXPECT_EQ(widget->statusTip(), QString()) << widget->objectName().toStdString();
+}
+
+// Tests, tools and the end-to-end script find the parts by these names.
+TEST_F(FrameTest, PartsAreNamedForWhatTheyAre) {
+    two_reopen_paths();
+    MainWindow& w = restart();
+    EXPECT_EQ(names_not_snake_case(w), std::vector<std::string>());
+    EXPECT_EQ(w.findChild<QAction*>("single_tool"), w.single_tool);
+    EXPECT_EQ(w.tools_bar->widgetForAction(w.single_tool)->objectName(), "single_tool");
+    EXPECT_EQ(w.findChild<QComboBox*>("level_list"), w.level_list);
+    EXPECT_EQ(w.findChild<QLineEdit*>("title_edit"), w.title_edit);
+    EXPECT_EQ(w.findChild<QMenu*>("port_menu"), w.port_menu);
+    EXPECT_EQ(w.gravity_on->objectName(), "gravity_on");
+    // A palette button is named by its tile code, the Clear button by its member.
+    EXPECT_EQ(w.palette_button_named("palette_3")->toolTip(), "Merphy");
+    EXPECT_EQ(w.palette_bar->findChild<QToolButton*>("palette_3")->defaultAction(), w.palette_button_named("palette_3"));
+    EXPECT_EQ(w.palette_bar->findChild<QToolButton*>("clear_button")->defaultAction(), w.clear_button);
+    EXPECT_EQ(w.status_panels->panel(4)->objectName(), "status_panel_4");
 }
 
 TEST_F(FrameTest, HoveringMenuItemsLeavesThePanelsStanding) {

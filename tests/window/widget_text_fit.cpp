@@ -178,7 +178,7 @@ std::vector<DrawnText> texts_of(QWidget* window) {
     QStringList faults;
     for (const DrawnText& t : texts_of(window)) {
         const QFontInfo info(t.widget->font());
-        const int want = title_pixels > 0 && t.widget->objectName() == QLatin1String("Label2") ? title_pixels : 11;
+        const int want = title_pixels > 0 && t.widget->objectName() == QLatin1String("maker_label") ? title_pixels : 11;
         if (info.family() != QLatin1String("Liberation Sans") || info.pixelSize() != want)
             faults << who(t.widget, t.text);
     }
