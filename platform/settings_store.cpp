@@ -260,6 +260,7 @@ bool replace_whole(const std::string& path, const std::string& text, FileStamp& 
 // each waiting its second would hold up the close for all of them.
 constexpr int kLockWaitMs = 1000;
 constexpr long long kGiveUpQuietMs = 3000;
+std::atomic<int> g_lock_wait_ms{kLockWaitMs};
 
 long long monotonic_ms() {
     timespec now{};
@@ -270,7 +271,7 @@ long long monotonic_ms() {
 std::atomic<long long> g_last_give_up{-kGiveUpQuietMs - 1};
 
 // The store's lock: an exclusive flock on "<store>.lock", held for one read-modify-write. It waits
-// kLockWaitMs at most (wait false: not at all), so a program that holds it never freezes this one.
+// g_lock_wait_ms at most (wait false: not at all), so a program that holds it never freezes this one.
 class StoreLock {
 public:
     StoreLock(const std::string& store, bool wait) {
@@ -282,7 +283,7 @@ public:
             const int error = errno;
             if (error == EINTR) continue;
             const long long now = monotonic_ms();
-            if (error != EWOULDBLOCK || !wait || now - start >= kLockWaitMs) {
+            if (error != EWOULDBLOCK || !wait || now - start >= g_lock_wait_ms.load()) {
                 if (error == EWOULDBLOCK && wait) g_last_give_up.store(now);
                 close(fd_);
                 fd_ = -1;
@@ -716,6 +717,8 @@ std::string SettingsStore::store_path() {
     std::string home = config_home();
     return home.empty() ? std::string() : home + "/Vosko/quarvedt.reg";
 }
+
+int SettingsStore::set_lock_wait_ms(int ms) { return g_lock_wait_ms.exchange(ms); }
 
 std::function<void(const std::string&)>& SettingsStore::on_notice() {
     static std::function<void(const std::string&)> notice;

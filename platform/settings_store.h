@@ -105,6 +105,9 @@ public:
 
     // Where the store lives; tests point it elsewhere through XDG_CONFIG_HOME.
     static std::string store_path();
+    // How long a change waits for another program's lock (1 s); returns the old figure. Tests of
+    // contention set it longer, so a loaded machine cannot make them give up.
+    static int set_lock_wait_ms(int ms);
     // Shown once when a damaged store is moved aside. Set by the program to a message box.
     static std::function<void(const std::string&)>& on_notice();
 

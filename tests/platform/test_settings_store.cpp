@@ -233,6 +233,8 @@ TEST_F(SettingsStoreTest, AnEditInPlaceOfTheSameSizeIsSeen) {
 }
 
 TEST_F(SettingsStoreTest, TwoProcessesWritingAtOnceLoseNothing) {
+    // The race is the point here, not the time limit: on a loaded machine a write may wait long.
+    LongLockWait long_wait;
     {
         SettingsStore reg;
         ASSERT_TRUE(reg.open_key(kKey, true));

@@ -1,6 +1,7 @@
 #include "tests/support/fixtures.h"
 
 #include "editor/tile_table.h"
+#include "platform/settings_store.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -403,3 +404,6 @@ HeldFileLock::~HeldFileLock() {
     if (release_ >= 0) close(release_);
     if (pid_ > 0) waitpid(pid_, nullptr, 0);
 }
+
+LongLockWait::LongLockWait() : was_(SettingsStore::set_lock_wait_ms(120000)) {}
+LongLockWait::~LongLockWait() { SettingsStore::set_lock_wait_ms(was_); }

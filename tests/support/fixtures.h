@@ -126,6 +126,19 @@ private:
     std::string old_;
 };
 
+// While it lives, a settings change waits up to two minutes for the lock instead of a second: for
+// tests of contention, which must not give up on a loaded machine.
+class LongLockWait {
+public:
+    LongLockWait();
+    ~LongLockWait();
+    LongLockWait(const LongLockWait&) = delete;
+    LongLockWait& operator=(const LongLockWait&) = delete;
+
+private:
+    int was_;
+};
+
 // Another process holding an exclusive flock on path (a second editor stopped in a debugger): a
 // forked child takes it and keeps it until the object goes.
 class HeldFileLock {

@@ -187,6 +187,8 @@ TEST_F(ReopenList, DeleteTakesTheLastMatchOnly) {
 // number is taken twice and nothing is lost but what the cap drops: 400 additions from an empty key
 // took the numbers 0 to 399, and the 25 highest stand, each process's in its own order.
 TEST_F(ReopenList, TwoProcessesAddingAtOnceTakeEveryNumberOnce) {
+    // The race is the point here, not the time limit: on a loaded machine an addition may wait long.
+    LongLockWait long_wait;
     int go[2];
     ASSERT_EQ(pipe(go), 0);
     std::vector<pid_t> children;
