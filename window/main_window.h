@@ -13,8 +13,8 @@
 
 #include "collection/collection_state.h"
 #include "editor/editor_state.h"
-#include "editor/special_ports.h"  // editing
-#include "editor/tool.h"       // editing
+#include "editor/special_ports.h"
+#include "editor/tool.h"
 #include "platform/dialogs.h"
 #include "platform/drawing_surface.h"
 #include "platform/frame_timer.h"
@@ -143,7 +143,7 @@ public:
     OpenDialog open_dialog;
     SaveDialog save_dialog;
 
-    // ---- shell (shell/)
+    // ---- life cycle and menus (lifecycle.cpp, menus.cpp, reopen_list.cpp)
     void set_up();
     void on_show();
     // Returns false when the window must stay open (unsaved edits that could not be saved).
@@ -166,7 +166,7 @@ public:
     // An error report: timer off, the box; the timer stays off.
     void show_error(const QString& text);
 
-    // ---- collection (collection/)
+    // ---- file commands and level copy (file_commands.cpp, level_copy_commands.cpp)
     void open_collection();            // File/Open
     void load_collection_file();
     bool show_collection();
@@ -178,7 +178,8 @@ public:
     void copy_current_level();        // Copy Level
     void paste_into_current_level();  // Paste Level
 
-    // ---- editor (editor/)
+    // ---- level view, tools, painting, mouse, properties (level_switch.cpp, level_view.cpp,
+    // tools.cpp, painting.cpp, mouse.cpp, properties.cpp)
     void level_chosen();
     void frame_tick(int lag_count);
     void palette_clicked(QAction* sender);  // palette
@@ -203,7 +204,8 @@ public:
     void all_toggled();
     void port_item_clicked(QAction* sender);
 
-    // editing
+    // ---- the current tool, special ports, the title's characters (tools.cpp, special_ports.cpp,
+    // properties.cpp)
     // The drawing tool whose button is down (Single when, oddly, none is).
     Tool current_tool() const;
     // The right-button path of a release over the view: the special-port popup.
@@ -214,9 +216,8 @@ public:
     // The title edit's validator: refuses characters that have no Windows-1251 byte.
     // Called once the frame is built.
     void install_title_validator();
-    // end editing
 
-    // ---- statistics (statistics/)
+    // ---- statistics (statistics_command.cpp)
     void show_statistics();
 
     // The current level's record, or nullptr when no level is current.
