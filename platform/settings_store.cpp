@@ -344,6 +344,17 @@ bool move_aside(const std::string& file, std::string& message) {
     return false;
 }
 
+// A pinned (read-only) file that is no settings file is not moved: it stays as it is, the settings
+// start empty and are not kept. Said once in this run, not at every read.
+void leave_pinned(const std::string& file, std::string& message) {
+    static std::mutex m;
+    static std::set<std::string> told;
+    std::lock_guard<std::mutex> g(m);
+    if (told.insert(file).second)
+        message = "The settings file \"" + file +
+                  "\" could not be read. It is read-only, so it is left as it is and the settings are not kept.";
+}
+
 }  // namespace
 
 // One parsed version of the store, with its values found by key and name without a walk.
@@ -435,8 +446,12 @@ std::shared_ptr<const Snapshot> load_for_reading() {
         StoreLock lock(store, false);
         if (lock.held()) {
             std::string target = store_target(store);
-            if (read_whole(target, text) == ReadResult::Ok && !RegistryDocument::parse(text) && !read_only(target))
-                move_aside(target, message);
+            if (read_whole(target, text) == ReadResult::Ok && !RegistryDocument::parse(text)) {
+                if (read_only(target))
+                    leave_pinned(target, message);
+                else
+                    move_aside(target, message);
+            }
         }
     }
     forget();
@@ -466,7 +481,12 @@ bool modify(Edit change) {
         case ReadResult::Failed: readable = false; break;  // writing now would lose what it holds
         case ReadResult::Ok:
             if (auto parsed = RegistryDocument::parse(text)) doc = std::move(*parsed);
-            else readable = !read_only(target) && move_aside(target, message);
+            else if (read_only(target)) {
+                leave_pinned(target, message);
+                readable = false;
+            } else {
+                readable = move_aside(target, message);
+            }
             break;
         }
         if (readable) {

@@ -288,7 +288,10 @@ TEST_F(SettingsStoreFaults, AReadOnlyStoreIsLeftAsItIs) {
         EXPECT_EQ(folder_names(folder()), (std::vector<std::string>{"quarvedt.reg", "quarvedt.reg.lock"}));
         chmod(store().c_str(), 0644);
     }
-    EXPECT_TRUE(notices_.empty());
+    // The pinned file that is no settings file is not moved, and the user is told once.
+    ASSERT_EQ(notices_.size(), 1u);
+    EXPECT_EQ(notices_[0], "The settings file \"" + store() +
+                               "\" could not be read. It is read-only, so it is left as it is and the settings are not kept.");
 }
 
 // A settings file that is a symbolic link (a dotfiles checkout): the link stays, its target takes
