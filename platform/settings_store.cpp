@@ -319,6 +319,15 @@ bool rename_no_replace(const std::string& from, const std::string& to) {
     return true;
 }
 
+// Whether the user has not yet been told about this file in this run: a file that stays unreadable
+// is reported once, not at every read.
+bool first_telling(const std::string& file) {
+    static std::mutex m;
+    static std::set<std::string> told;
+    std::lock_guard<std::mutex> g(m);
+    return told.insert(file).second;
+}
+
 // A file that is no settings file is moved aside with the lock held, to "<file>.bad", or
 // "<file>.bad.2" and on when that is taken, so no earlier copy is ever replaced. Returns whether
 // the file is out of the way, and the message for the user (empty when there is nothing to tell).
@@ -335,10 +344,7 @@ bool move_aside(const std::string& file, std::string& message) {
     }
     // It cannot be moved: say so once in this run, not at every read.
     const int error = errno;
-    static std::mutex m;
-    static std::set<std::string> told;
-    std::lock_guard<std::mutex> g(m);
-    if (told.insert(file).second)
+    if (first_telling(file))
         message = "The settings file \"" + file + "\" could not be read and could not be moved to \"" + bad +
                   "\" (" + std::strerror(error) + "). The settings are not kept.";
     return false;
@@ -347,10 +353,7 @@ bool move_aside(const std::string& file, std::string& message) {
 // A pinned (read-only) file that is no settings file is not moved: it stays as it is, the settings
 // start empty and are not kept. Said once in this run, not at every read.
 void leave_pinned(const std::string& file, std::string& message) {
-    static std::mutex m;
-    static std::set<std::string> told;
-    std::lock_guard<std::mutex> g(m);
-    if (told.insert(file).second)
+    if (first_telling(file))
         message = "The settings file \"" + file +
                   "\" could not be read. It is read-only, so it is left as it is and the settings are not kept.";
 }

@@ -156,7 +156,7 @@ MainWindow::~MainWindow() {
     // Reopen entries are children of the submenu; the list must not outlive them.
     reopen_items.clear();
     // The level list reads the records, which go before the widgets do.
-    if (auto* list = level_list ? dynamic_cast<LevelListModel*>(level_list->model()) : nullptr) list->show_levels(0);
+    if (level_lines) level_lines->show_levels(0);
     if (main_window == this) {
         main_window = nullptr;
         SettingsStore::on_notice() = nullptr;  // it calls into this window
@@ -317,7 +317,8 @@ void MainWindow::build_frame() {
     level_list->setStyle(list_style);
     // Lines made from the records when shown: the largest collections hold 700,000 levels, and a
     // standard item per line would take several times the file's size.
-    level_list->setModel(new LevelListModel(coll.levels, level_list));
+    level_lines = new LevelListModel(coll.levels, level_list);
+    level_list->setModel(level_lines);
     // Its width is fixed: measuring every line for a size hint would take seconds at that count.
     level_list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     // Every line is one row of text: the drop-down need not measure each to lay them out.

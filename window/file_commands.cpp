@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QSignalBlocker>
-#include <QStringList>
 #include <QToolBar>
 #include <cmath>
 #include <stdexcept>
@@ -25,7 +24,6 @@
 #include "collection/save_file.h"
 #include "collection/text_util.h"
 #include "platform/application.h"
-#include "window/cp1251_text.h"
 #include "window/level_list_model.h"
 #include "window/reopen_list.h"
 #include "window/main_window.h"
@@ -126,14 +124,7 @@ bool MainWindow::show_collection() {
         {
             const QSignalBlocker quiet(level_list);
             // The list makes each line from its record when it shows it: no string per level.
-            if (auto* list = dynamic_cast<LevelListModel*>(level_list->model())) {
-                list->show_levels(listed);
-            } else {
-                QStringList items;
-                for (int32_t i = 0; i < listed; ++i)
-                    items.append(from_cp1251(level_list_line(i + 1, coll.levels[size_t(i)].title)));
-                level_list->addItems(items);
-            }
+            level_lines->show_levels(listed);
             level_list->setCurrentIndex(-1);
         }
         if (!decoded) return false;

@@ -29,7 +29,7 @@ void MainWindow::paste_into_current_level() {
 
     coll.level_loaded = false;
     // The line keeps the title it shows, though the record takes the pasted one.
-    if (auto* list = dynamic_cast<LevelListModel*>(level_list->model())) list->keep_line(i);
+    level_lines->keep_line(i);
     paste_level(coll, i);
     const LevelRecord& level = coll.levels[size_t(i)];
 

@@ -31,6 +31,7 @@ class QMenu;
 class QMenuBar;
 class QPlainTextEdit;
 class QTabWidget;
+class LevelListModel;
 class QToolBar;
 class QToolButton;
 
@@ -67,6 +68,7 @@ public:
     QAction* save_button = nullptr;   // "Save"
     QLabel* level_label = nullptr;    // "Level"
     QComboBox* level_list = nullptr;  // level list
+    LevelListModel* level_lines = nullptr;  // level_list's lines, made from the records when shown
     QLineEdit* title_edit = nullptr;  // title edit
 
     QCheckBox* gravity_box = nullptr;            // "Gravitation"
