@@ -23,6 +23,7 @@ StatusPanels::StatusPanels(const std::vector<int>& widths, QWidget* parent) : QS
 
 void StatusPanels::set_panel_text(int i, const QString& text) {
     QLabel* panel = panels_.at(size_t(i));
+    if (panel->text() == text) return;  // mouse moves within one cell write the same text again
     panel->setText(text);
     // The panels keep their widths: a text too wide for its panel steps its font down instead of
     // being cut.
