@@ -9,12 +9,6 @@ InfotronElectronCount count_infotrons_electrons(const LevelRecord& level) {
     return n;
 }
 
-void recount_infotrons_electrons(LevelRecord& level) {
-    InfotronElectronCount n = count_infotrons_electrons(level);
-    level.infotrons = n.infotrons;
-    level.electrons = n.electrons;
-}
-
 std::string counters_text(int32_t infotrons, int32_t electrons) {
     return std::to_string(infotrons) + "/" + std::to_string(electrons);
 }

@@ -16,8 +16,6 @@ inline constexpr int32_t kElectron = 24;
 
 // A full count of the grid.
 InfotronElectronCount count_infotrons_electrons(const LevelRecord& level);
-// recount_counters's count: stores a full count in the record's infotrons and electrons.
-void recount_infotrons_electrons(LevelRecord& level);
 // infotrons + "/" + electrons, in decimal: "5/3".
 std::string counters_text(int32_t infotrons, int32_t electrons);
 std::string counters_text(const LevelRecord& level);

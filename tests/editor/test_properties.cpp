@@ -165,7 +165,8 @@ TEST(Counters, TextAndFullCount) {
     InfotronElectronCount n = count_infotrons_electrons(lv);
     EXPECT_EQ(n.infotrons, 3);
     EXPECT_EQ(n.electrons, 2);
-    recount_infotrons_electrons(lv);
+    lv.infotrons = n.infotrons;
+    lv.electrons = n.electrons;
     EXPECT_EQ(counters_text(lv), "3/2");
     EXPECT_EQ(counters_text(0, 0), "0/0");
     EXPECT_TRUE(changes_counters(24, 4));
