@@ -1,6 +1,7 @@
 // The main window's costs: the level switch of a classic and of the largest ztv level, the
-// processor time of an idle window that shows an animated level, and the peak memory and the time
-// to the first frame of a fresh program that opens one of the largest files the editor accepts.
+// processor time of an idle window that shows an animated level, the peak memory and the time to
+// the first frame of a fresh program that opens one of the largest files the editor accepts, and
+// the memory held after one of them is closed and another opened.
 
 #include <benchmark/benchmark.h>
 #include <spawn.h>
@@ -164,85 +165,150 @@ std::vector<uint8_t> largest_image(bool ztv, int rows, int cols) {
     return image;
 }
 
-// The child: a program of its own (this one, started again) that makes the main window, opens the
-// file, and says "frame" once the first frame has been drawn.
-int first_frame_child(const char* path) {
+// Resident memory of this process now, in KiB (VmRSS); -1 when it cannot be read.
+long resident_kib() {
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return -1;
+    char line[256];
+    long kib = -1;
+    while (std::fgets(line, sizeof line, f))
+        if (std::sscanf(line, "VmRSS: %ld kB", &kib) == 1) break;
+    std::fclose(f);
+    return kib;
+}
+
+// Runs the frame timer until it has drawn one more frame; false after a minute without one.
+bool wait_for_frame(MainWindow& w) {
+    const long long ticks0 = w.frame_timer->ticks();
+    QElapsedTimer waited;
+    waited.start();
+    while (w.frame_timer->ticks() == ticks0) {
+        if (waited.elapsed() > 60000) return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+// The child: a program of its own (this one, started again) that makes the main window, opens
+// each file in turn (closing the one before), and says "frame" and its resident memory in KiB
+// once the last file's first frame has been drawn.
+int first_frame_child(int count, char** paths) {
     int argc = 1;
     char name[] = "bench_window";
     char* argv[] = {name, nullptr};
     EditorApplication app(argc, argv);
     app.title = QStringLiteral("Quarvel levels Editor");
     Dialogs::install(std::make_unique<ScriptedDialogs>());
-    MainWindow::set_program_folder(QFileInfo(QString::fromLocal8Bit(path)).absolutePath());
+    MainWindow::set_program_folder(QFileInfo(QString::fromLocal8Bit(paths[0])).absolutePath());
     MainWindow w;
     w.show();
     w.activateWindow();
     QApplication::setActiveWindow(&w);
-    w.open_dialog.file_name = QString::fromLocal8Bit(path);
-    w.load_collection_file();
-    if (!w.coll.collection_loaded) return 2;
-    const long long ticks0 = w.frame_timer->ticks();
-    QElapsedTimer waited;
-    waited.start();
-    while (w.frame_timer->ticks() == ticks0) {
-        if (waited.elapsed() > 60000) return 3;
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    for (int i = 0; i < count; ++i) {
+        if (i > 0 && !w.close_collection()) return 4;
+        w.open_dialog.file_name = QString::fromLocal8Bit(paths[i]);
+        w.load_collection_file();
+        if (!w.coll.collection_loaded) return 2;
+        if (!wait_for_frame(w)) return 3;
     }
-    std::printf("frame\n");
+    std::printf("frame %ld\n", resident_kib());
     std::fflush(stdout);
     return 0;
 }
 
-// Starts the child on the file, and measures from its start to its "frame" line, and its peak
-// resident memory as the kernel kept it (the child's own rusage, given back by wait4).
-void open_largest(benchmark::State& state, const QString& name, bool ztv, int rows, int cols) {
-    const QString path = write(name, largest_image(ztv, rows, cols));
-    const QByteArray file = QFile::encodeName(path);
-    const double file_mb = double(kMaxCollectionBytes) / (1024.0 * 1024.0);
-    const double limit_mb = 3 * file_mb + 100;
+// What one child reported: the time from its start to its "frame" line, its resident memory then
+// and its peak resident memory as the kernel kept it (its own rusage, given back by wait4).
+struct ChildRun {
+    bool shown = false;
+    double first_frame_s = -1;
+    double resident_mb = 0;
+    double peak_mb = 0;
+};
+
+ChildRun run_child(const std::vector<QByteArray>& files) {
+    ChildRun run;
     char exe[4096] = {};
     if (readlink("/proc/self/exe", exe, sizeof exe - 1) <= 0) std::abort();
+    int out[2];
+    if (pipe(out) != 0) std::abort();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    char flag[] = "--first-frame-child";
+    std::vector<std::vector<char>> file_args;
+    for (const QByteArray& f : files) {
+        file_args.emplace_back(f.begin(), f.end());
+        file_args.back().push_back('\0');
+    }
+    std::vector<char*> argv = {exe, flag};
+    for (std::vector<char>& a : file_args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const auto started = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, exe, &actions, nullptr, argv.data(), environ) != 0) std::abort();
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::string said;
+    char buf[256];
+    ssize_t got;
+    while ((got = read(out[0], buf, sizeof buf)) > 0) {
+        said.append(buf, size_t(got));
+        if (run.first_frame_s < 0 && said.find('\n') != std::string::npos)
+            run.first_frame_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    }
+    close(out[0]);
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    long resident_kib = -1;
+    run.shown = WIFEXITED(status) && WEXITSTATUS(status) == 0 && run.first_frame_s >= 0 &&
+                std::sscanf(said.c_str(), "frame %ld", &resident_kib) == 1 && resident_kib > 0;
+    run.resident_mb = double(resident_kib) / 1024.0;
+    run.peak_mb = double(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
+    return run;
+}
+
+// Starts a fresh program on the file, and measures from its start to its first frame, and its
+// peak resident memory.
+void open_largest(benchmark::State& state, const QString& name, bool ztv, int rows, int cols) {
+    const QString path = write(name, largest_image(ztv, rows, cols));
+    const double file_mb = double(kMaxCollectionBytes) / (1024.0 * 1024.0);
+    const double limit_mb = 3 * file_mb + 100;
     for (auto _ : state) {
-        int out[2];
-        if (pipe(out) != 0) std::abort();
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        char flag[] = "--first-frame-child";
-        std::vector<char> file_arg(file.begin(), file.end());
-        file_arg.push_back('\0');
-        char* argv[] = {exe, flag, file_arg.data(), nullptr};
-        const auto started = std::chrono::steady_clock::now();
-        pid_t pid = 0;
-        if (posix_spawn(&pid, exe, &actions, nullptr, argv, environ) != 0) std::abort();
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        std::string said;
-        double first_frame = -1;
-        char buf[256];
-        ssize_t got;
-        while ((got = read(out[0], buf, sizeof buf)) > 0) {
-            said.append(buf, size_t(got));
-            if (first_frame < 0 && said.find("frame\n") != std::string::npos)
-                first_frame = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        }
-        close(out[0]);
-        int status = 0;
-        rusage usage{};
-        wait4(pid, &status, 0, &usage);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || first_frame < 0) {
+        const ChildRun run = run_child({QFile::encodeName(path)});
+        if (!run.shown) {
             state.SkipWithError("the child did not show the file");
             break;
         }
-        const double peak_mb = double(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
-        state.SetIterationTime(first_frame);
-        state.counters["first_frame_s"] = first_frame;
-        state.counters["peak_rss_mb"] = peak_mb;
+        state.SetIterationTime(run.first_frame_s);
+        state.counters["first_frame_s"] = run.first_frame_s;
+        state.counters["peak_rss_mb"] = run.peak_mb;
         state.counters["limit_mb"] = limit_mb;
-        state.counters["peak_rss_percent_of_limit"] = 100.0 * peak_mb / limit_mb;
+        state.counters["peak_rss_percent_of_limit"] = 100.0 * run.peak_mb / limit_mb;
     }
     QFile::remove(path);
+}
+
+// The largest file of the smallest levels opened and closed, then the largest 255 x 255 ztv
+// opened: the memory the program then holds beside a fresh program that opened only the second.
+void BM_CloseThenOpenLargest(benchmark::State& state) {
+    const QByteArray small = QFile::encodeName(write(QStringLiteral("largest1.ztv"), largest_image(true, 1, 1)));
+    const QByteArray big = QFile::encodeName(write(QStringLiteral("largest255.ztv"), largest_image(true, 255, 255)));
+    for (auto _ : state) {
+        const ChildRun fresh = run_child({big});
+        const ChildRun after = run_child({small, big});
+        if (!fresh.shown || !after.shown) {
+            state.SkipWithError("a child did not show the file");
+            break;
+        }
+        state.SetIterationTime(after.first_frame_s);
+        state.counters["fresh_rss_mb"] = fresh.resident_mb;
+        state.counters["after_close_rss_mb"] = after.resident_mb;
+        state.counters["rss_over_fresh_mb"] = after.resident_mb - fresh.resident_mb;
+    }
+    QFile::remove(QFile::decodeName(small));
+    QFile::remove(QFile::decodeName(big));
 }
 
 void BM_OpenLargest_Ztv255x255(benchmark::State& state) {
@@ -255,12 +321,13 @@ void BM_OpenLargest_Classic(benchmark::State& state) {
 BENCHMARK(BM_OpenLargest_Ztv255x255)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_OpenLargest_Ztv0x0)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_OpenLargest_Classic)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_CloseThenOpenLargest)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    if (argc == 3 && std::strcmp(argv[1], "--first-frame-child") == 0) return first_frame_child(argv[2]);
+    if (argc >= 3 && std::strcmp(argv[1], "--first-frame-child") == 0) return first_frame_child(argc - 2, argv + 2);
     // The window reads and writes the settings store: keep it away from the user's own.
     const QString config = QDir::tempPath() + QStringLiteral("/bench_window_XXXXXX");
     QByteArray config_path = config.toLocal8Bit();

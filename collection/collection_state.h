@@ -40,6 +40,15 @@ public:
     // Survives Close, Open and New on purpose: levels move between collections through it.
     LevelRecord clipboard_level;
 
+    // Empties levels and gives their memory back (their dumps with them): clear() would keep the
+    // block sized for the old collection's count while the next one is open.
+    void drop_levels() { std::vector<LevelRecord>().swap(levels); }
+    // Gives the image's block back, so an Open never holds the old image beside the new one.
+    void drop_image() {
+        std::vector<uint8_t>().swap(collection_buf);
+        collection_size = 0;
+    }
+
     // Format and record geometry as decided when the collection is opened or made. The header
     // length is fixed here with them, so no later change of file_format can move a cell's bytes.
     void set_geometry(uint8_t format, int32_t rows, int32_t cols, int32_t size) {

@@ -80,11 +80,11 @@ void MainWindow::load_collection_file() {
         const QString path = open_dialog.file_name;
         open_dialog.initial_dir = folder_part(path);
 
+        // The new image replaces the old one whatever the read gives.
+        coll.drop_image();
         FileImage image = read_collection_file(native(path));
         if (image.out_of_memory) {
             // No image exists, so there is nothing to decode.
-            coll.collection_size = 0;
-            coll.collection_buf.clear();
             show_error(QStringLiteral("Error in OPENFILENORDAK"));
             return;
         }
@@ -118,7 +118,7 @@ bool MainWindow::show_collection() {
             const QSignalBlocker quiet(level_list);
             level_list->clear();
         }
-        coll.levels.clear();
+        coll.drop_levels();
         int32_t listed = 0;
         const bool decoded = decode_levels(coll, listed);
         {
@@ -352,7 +352,7 @@ bool MainWindow::close_collection() {
         level_bar->setEnabled(false);
         sprite_engine.root.clear();
         step = 8;
-        coll.levels.clear();
+        coll.drop_levels();
         step = 9;
         {
             const QSignalBlocker quiet(level_list);

@@ -9,7 +9,7 @@ LevelListModel::LevelListModel(const std::vector<LevelRecord>& levels, QObject* 
 void LevelListModel::show_levels(int count) {
     beginResetModel();
     count_ = count;
-    held_.clear();
+    std::unordered_map<int, QString>().swap(held_);  // its buckets go with the old collection
     endResetModel();
 }
 

@@ -352,6 +352,28 @@ TEST_F(FilesTest, CloseResetsTheWindow) {
     EXPECT_EQ(w.reopen_items.size(), size_t(1));
 }
 
+// Close gives the records' memory back at once; the image stays until the next Open replaces it,
+// and then only the new collection's records and image are held.
+TEST_F(FilesTest, CloseAndOpenHoldOnlyTheNewCollection) {
+    MainWindow& w = win();
+    open(put_file("levels.dat", plain_classic(5)));
+    ASSERT_EQ(w.coll.levels.capacity(), size_t(5));
+    EXPECT_TRUE(w.close_collection());
+    EXPECT_EQ(w.coll.levels.capacity(), size_t(0));
+    EXPECT_EQ(w.coll.collection_buf.size(), size_t(5 * 1536 + 1));
+
+    open(put_file("levels.ztv", plain_ztv(3, 4, 2)));
+    ASSERT_TRUE(w.coll.collection_loaded);
+    EXPECT_EQ(w.coll.levels.capacity(), size_t(2));
+    EXPECT_EQ(w.coll.collection_buf.capacity(), size_t(2 * (3 * 4 + 96) + 1));
+
+    // A collection opened over one that was never closed (the start-up restore) drops its records too.
+    w.open_dialog.file_name = put_file("more.dat", plain_classic(1));
+    w.load_collection_file();
+    ASSERT_TRUE(w.coll.collection_loaded);
+    EXPECT_EQ(w.coll.levels.capacity(), size_t(1));
+}
+
 TEST_F(FilesTest, CloseAnsweredYesSavesFirst) {
     const QString path = put_file("levels.dat", plain_classic(1));
     open(path);
