@@ -25,9 +25,13 @@ std::string cell_text(CellPos c) { return "(" + std::to_string(c.row) + ", " + s
 
 }  // namespace
 
-bool level_is_current(const CollectionState& coll, int32_t index) {
+bool level_is_shown(const CollectionState& coll, int32_t index) {
     if (!coll.collection_loaded || index < 0 || size_t(index) >= coll.levels.size()) return false;
-    if (index >= coll.level_count()) return false;
+    return index < coll.level_count();
+}
+
+bool level_is_current(const CollectionState& coll, int32_t index) {
+    if (!level_is_shown(coll, index)) return false;
     const LevelRecord& lv = coll.levels[size_t(index)];
     return !lv.tiles.empty() && !lv.tiles[0].empty();
 }

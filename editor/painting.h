@@ -17,8 +17,10 @@
 #include "platform/picture_set.h"
 #include "platform/sprites.h"
 
-// Whether levels[index] is there to be edited: a collection is loaded, the index names a level whose
-// record lies whole in the image, and its grid has at least one cell.
+// Whether levels[index] is a level of the open collection: a collection is loaded and the index
+// names a level whose record lies whole in the image. Its grid may have no cell.
+bool level_is_shown(const CollectionState& coll, int32_t index);
+// Whether levels[index] is there to be painted: level_is_shown, and its grid has at least one cell.
 bool level_is_current(const CollectionState& coll, int32_t index);
 
 // The Group brush's cells around centre that lie in a rows x cols grid, in the order they are

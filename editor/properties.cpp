@@ -14,7 +14,8 @@ inline constexpr int32_t kGravityOffset = 4;
 inline constexpr int32_t kFreezeZonksOffset = 29;
 inline constexpr int32_t kNeededOffset = 30;
 
-bool writable(const CollectionState& coll, int32_t index) { return coll.level_loaded && level_is_current(coll, index); }
+// Every shown level takes its properties, one without cells too: only painting needs cells.
+bool writable(const CollectionState& coll, int32_t index) { return coll.level_loaded && level_is_shown(coll, index); }
 
 }  // namespace
 

@@ -1,7 +1,8 @@
 #pragma once
 // The level property writes: each goes into the current level's record and its info bytes in the
 // image, and marks the collection modified. Each does nothing (returns false) while level_loaded is
-// cleared or when levels[index] is not current, so filling the controls from code writes nothing.
+// cleared or when levels[index] is no level of the open collection (level_is_shown), so filling the
+// controls from code writes nothing. A level without cells takes its properties like any other.
 
 #include <cstdint>
 #include <string>

@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QToolBar>
+#include <algorithm>
+#include <functional>
 
 #include "collection/record_address.h"
 #include "editor/tile_table.h"
@@ -225,6 +227,40 @@ TEST_F(PropertyTest, ZtvWritesLandBehindTheHeaderWhereTheLevelIsRead) {
     EXPECT_EQ(level(1).title, "Zt");
     EXPECT_TRUE(level(1).freeze_zonks);
     EXPECT_EQ(level(1).infotrons_needed, 77);
+}
+
+// A ztv collection whose rows byte is 0: its levels are 96 bytes with no cell, yet each control
+// writes exactly its info bytes (behind the 20-byte header) and marks the collection modified.
+TEST_F(PropertyTest, EveryControlWritesALevelWithoutCells) {
+    load(make_ztv_image(0, 7, 3), "empty.ztv");
+    MainWindow& w = win();
+    pick(2);  // its record starts at byte 96, its info bytes at 116
+    ASSERT_TRUE(w.coll.level_loaded);
+    ASSERT_TRUE(level(2).tiles.empty());
+    struct Case {
+        const char* control;
+        std::function<void()> change;
+        size_t at;            // the first byte written, in the image
+        std::string written;  // the bytes from there
+    };
+    const Case cases[] = {
+        {"title", [&] { type(w.title_edit, QStringLiteral("Abc")); }, 122, "Abc" + std::string(20, ' ')},
+        {"Gravitation", [&] { tick(w.gravity_box); }, 120, "\x01"},
+        {"Freeze Zonks", [&] { tick(w.freeze_zonks_box); }, 145, "\x02"},
+        {"Infotron Needed", [&] { type(w.infotrons_needed_edit, QStringLiteral("9")); }, 146, "\x09"},
+        {"All", [&] { tick(w.all_box); }, 146, std::string(1, '\0')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control);
+        std::vector<uint8_t> want = image();
+        std::copy(c.written.begin(), c.written.end(), want.begin() + std::ptrdiff_t(c.at));
+        w.coll.collection_modified = false;
+        c.change();
+        EXPECT_EQ(image(), want);
+        EXPECT_TRUE(w.coll.collection_modified);
+    }
+    EXPECT_EQ(level(2).title, "Abc");
+    EXPECT_EQ(w.level_list->itemText(1), "002 Abc");
 }
 
 // ---- Copy Level / Paste Level
