@@ -36,6 +36,7 @@ void MainWindow::paste_into_current_level() {
     // The controls show the pasted values; their handlers write nothing while level_loaded is
     // cleared. The level's line in the list keeps its old title until the title is edited.
     title_edit->setText(from_cp1251(trim_codes(level.title)));
+    title_edit->setCursorPosition(0);  // a title longer than the box shows its start
     gravity_box->setChecked(level.gravity);
     freeze_zonks_box->setChecked(level.freeze_zonks);
     infotrons_needed_edit->setText(QString::number(level.infotrons_needed));

@@ -41,6 +41,7 @@ void MainWindow::level_chosen() {
             step = 5;
             coll.level_loaded = false;
             title_edit->setText(from_cp1251(trim_codes(level->title)));
+            title_edit->setCursorPosition(0);  // a title longer than the box shows its start
             step = 6;
             counters_label->setText(QString::fromStdString(counters_text(*level)));
             step = 7;

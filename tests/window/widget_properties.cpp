@@ -263,6 +263,26 @@ TEST_F(PropertyTest, EveryControlWritesALevelWithoutCells) {
     EXPECT_EQ(w.level_list->itemText(1), "002 Abc");
 }
 
+// A title wider than the edit shows from its start, whichever fill put it there.
+TEST_F(PropertyTest, ALongTitleShowsFromItsStart) {
+    std::vector<uint8_t> img = make_classic_image(3);
+    set_title(img, kClassic, 2, "WAREHOUSE OF WIDE WALLS");
+    load(img);
+    MainWindow& w = win();
+    QLineEdit* edit = w.title_edit;
+    ASSERT_GT(edit->fontMetrics().horizontalAdvance(QStringLiteral("WAREHOUSE OF WIDE WALLS")), edit->width()) << "the title must not fit the edit";
+
+    pick(2);  // the level switch
+    EXPECT_EQ(edit->text(), "WAREHOUSE OF WIDE WALLS");
+    EXPECT_EQ(edit->cursorPosition(), 0);
+
+    click(w.copy_level_button);
+    pick(3);
+    click(w.paste_level_button);  // Paste Level
+    EXPECT_EQ(edit->text(), "WAREHOUSE OF WIDE WALLS");
+    EXPECT_EQ(edit->cursorPosition(), 0);
+}
+
 // ---- Copy Level / Paste Level
 
 TEST_F(PropertyTest, PasteGivesTheCopiedRecordByteForByteAndRebuildsTheView) {
