@@ -2,7 +2,9 @@
 
 #include <QFileInfo>
 #include <QMenu>
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,29 +17,51 @@ namespace {
 
 const char* const kReopenKey = "\\Software\\Vosko\\quarvedt\\reopen";
 
-// The number of a value name: the ten characters after "file". 64 bits, so the next
-// number after the largest 32-bit one still has a name of its own.
-int64_t entry_number(const std::string& name) {
-    if (name.size() < 4) return 0;
-    return trimmed_to_int(name.substr(4, 10));
+// The number of a value name, which orders the list: the newest value has the highest number and
+// the oldest the lowest. When all that follows "file" is decimal digits, the number is exactly
+// that, however long (a key used for very long or edited by hand), so a name past 32 bits ranks
+// above the ones before it. Any other name is read as the ten characters after "file" always were:
+// blanks trimmed, 0 when they are no integer; "file" alone or "file" and letters thus rank with
+// file0, as the oldest, and a negative number ranks below them.
+struct EntryNumber {
+    bool negative = false;
+    std::string digits = "0";  // its size in decimal, no leading zeros
+};
+
+// Sizes in decimal without leading zeros: the longer is the larger.
+bool smaller_size(const std::string& a, const std::string& b) {
+    return a.size() != b.size() ? a.size() < b.size() : a < b;
 }
 
-bool same_name(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        unsigned char x = static_cast<unsigned char>(a[i]);
-        unsigned char y = static_cast<unsigned char>(b[i]);
-        if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
-        if (x != y) return false;
+bool operator<(const EntryNumber& a, const EntryNumber& b) {
+    if (a.negative != b.negative) return a.negative;
+    return a.negative ? smaller_size(b.digits, a.digits) : smaller_size(a.digits, b.digits);
+}
+
+EntryNumber entry_number(const std::string& name) {
+    EntryNumber n;
+    const std::string rest = name.size() > 4 ? name.substr(4) : std::string();
+    if (!rest.empty() && rest.find_first_not_of("0123456789") == std::string::npos) {
+        const size_t first = rest.find_first_not_of('0');
+        if (first != std::string::npos) n.digits = rest.substr(first);
+        return n;
     }
-    return true;
+    const int64_t value = name.size() < 4 ? 0 : trimmed_to_int(name.substr(4, 10));
+    n.negative = value < 0;
+    n.digits = std::to_string(value < 0 ? -value : value);
+    return n;
 }
 
-bool listed(const std::vector<std::string>& names, const std::string& name) {
-    for (const std::string& n : names)
-        if (same_name(n, name)) return true;
-    return false;
+// number + 1, for a number of 0 or more.
+std::string next_number(std::string digits) {
+    for (size_t i = digits.size(); i-- > 0;) {
+        if (digits[i] != '9') {
+            ++digits[i];
+            return digits;
+        }
+        digits[i] = '0';
+    }
+    return "1" + digits;
 }
 
 // A menu caption shows "&" only when doubled.
@@ -61,14 +85,14 @@ void add_reopen_path(const QString& path) {
         reg.edit_key([&](SettingsStore::KeyEdit& key) {
             const std::vector<std::string> names = key.value_names();
 
-            int64_t highest = -1;
-            int64_t lowest = 1000000000;
+            std::vector<EntryNumber> numbers;
+            std::optional<EntryNumber> highest;  // none: -1, so the first value is file0
             std::string duplicate;
             bool has_duplicate = false;
             for (const std::string& name : names) {
-                const int64_t n = entry_number(name);
-                if (n > highest) highest = n;
-                if (n < lowest) lowest = n;
+                const EntryNumber n = entry_number(name);
+                numbers.push_back(n);
+                if (!n.negative && (!highest || *highest < n)) highest = n;
                 std::string text;
                 try {
                     text = key.read_string(name);
@@ -82,14 +106,21 @@ void add_reopen_path(const QString& path) {
                 }
             }
 
-            // A number that does not read back as one (beyond 32 bits) could give a name already in
-            // use; writing over it would lose that entry.
-            int64_t next = highest + 1;
-            while (listed(names, "file" + std::to_string(next))) ++next;
+            // No listed name can be this one: any spelling of it reads as a number above the highest.
+            const std::string next = highest ? next_number(highest->digits) : std::string("0");
 
-            key.write_string("file" + std::to_string(next), wanted);
+            key.write_string("file" + next, wanted);
             if (has_duplicate) key.delete_value(duplicate);
-            if (names.size() > 24) key.delete_value("file" + std::to_string(lowest));
+            // The oldest go, so that at most 24 of the listed values stay beside the new one; of
+            // two values ranked alike the one listed first is the older. When the duplicate is
+            // among them, both deletions name the same value.
+            if (names.size() > 24) {
+                std::vector<size_t> order(names.size());
+                for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+                std::stable_sort(order.begin(), order.end(),
+                                 [&](size_t a, size_t b) { return numbers[a] < numbers[b]; });
+                for (size_t k = 0; k < names.size() - 24; ++k) key.delete_value(names[order[k]]);
+            }
         });
     } catch (...) {
         // the list is a convenience: a failed write loses nothing the user made
