@@ -156,16 +156,19 @@ void MainWindow::rebuild_reopen_menu() {
         }
         reopen_items.clear();
 
+        // Names and paths from one version of the file: another editor changing the key meanwhile
+        // cannot take away a value listed here.
         SettingsStore reg;
-        std::vector<std::string> names;
-        if (reg.open_key(kReopenKey, true)) names = reg.value_names();
-        // One element per listed name. When a value cannot be read the entries already made stay,
+        std::vector<SettingsStore::ListedValue> listed;
+        if (reg.open_key(kReopenKey, true)) listed = reg.listed_values();
+        // One element per listed name. When a value is no string the entries already made stay,
         // and the elements not reached stay empty, so element i still stands for the i-th name.
-        reopen_items.assign(names.size(), nullptr);
+        reopen_items.assign(listed.size(), nullptr);
 
         // Values are listed oldest first; the submenu shows the newest first.
-        for (size_t i = names.size(); i-- > 0;) {
-            const QString path = QString::fromStdString(reg.read_string(names[i]));
+        for (size_t i = listed.size(); i-- > 0;) {
+            if (!listed[i].text) throw SettingsError("Registry value '" + listed[i].name + "' is not a string");
+            const QString path = QString::fromStdString(*listed[i].text);
             auto* item = new ReopenMenuItem(reopen_menu);
             reopen_items[i] = item;
             item->setText(menu_caption(path));

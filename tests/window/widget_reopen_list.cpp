@@ -3,9 +3,13 @@
 #include <QFile>
 #include <QMenu>
 #include <QtTest/QTest>
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/settings_store.h"
 #include "window/reopen_list.h"
@@ -105,6 +109,53 @@ TEST_F(ReopenMenu, ValueOfAnotherTypeStopsTheRebuildWithItsMessage) {
     }
     EXPECT_TRUE(w.close_collection());
     EXPECT_FALSE(w.coll.collection_loaded);
+}
+
+// Two editors adding paths and rebuilding at once, as Close does: each addition drops the oldest
+// value, and a rebuild that listed that value must still show it, never fail.
+TEST_F(ReopenMenu, TwoEditorsAddingAndRebuildingNeverFail) {
+    for (int n = 0; n < 25; ++n) put("file" + std::to_string(n), "/levels/" + std::to_string(n) + ".dat");
+    MainWindow& w = restart();
+    ASSERT_TRUE(messages().isEmpty());
+    LongLockWait long_wait;
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        close(go[1]);
+        char c;
+        while (read(go[0], &c, 1) > 0) {
+        }
+        for (int i = 0; i < 300; ++i)
+            add_reopen_path(QString::fromStdString("/other/" + std::to_string(i) + ".dat"));
+        _exit(0);
+    }
+    close(go[0]);
+    close(go[1]);  // the other editor starts now
+
+    int status = 0;
+    int rebuilds = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0 && messages().isEmpty()) {
+        // Mostly rebuilds: a rebuild is short beside an addition, which waits for the disk.
+        if (rebuilds % 32 == 31)
+            add_reopen_path(QString::fromStdString("/mine/" + std::to_string(rebuilds) + ".dat"));
+        w.rebuild_reopen_menu();
+        ++rebuilds;
+    }
+    if (!messages().isEmpty()) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    } else {
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(messages(), QStringList()) << "after " << rebuilds << " rebuilds";
+    EXPECT_TRUE(w.frame_timer->enabled());
+    w.rebuild_reopen_menu();
+    EXPECT_EQ(w.reopen_items.size(), 25u);
+    QStringList shown = captions();
+    shown.removeDuplicates();
+    EXPECT_EQ(shown.size(), 25);
 }
 
 TEST_F(ReopenMenu, MissingFileKeepsTheCollectionAndDropsTheValue) {
