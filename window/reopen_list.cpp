@@ -1,6 +1,5 @@
 // The reopen list: recently used collections in the settings store, mirrored in File/Reopen.
 
-#include <QFileInfo>
 #include <QMenu>
 #include <algorithm>
 #include <cstdint>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "collection/text_util.h"
+#include "platform/file_names.h"
 #include "platform/settings_store.h"
 #include "window/reopen_list.h"
 #include "window/main_window.h"
@@ -75,7 +75,7 @@ QString menu_caption(const QString& path) {
 
 void add_reopen_path(const QString& path) {
     if (path.isEmpty()) return;
-    const std::string wanted = path.toStdString();
+    const std::string wanted = path_bytes(path);
 
     SettingsStore reg;
     if (!reg.open_key(kReopenKey, true)) return;
@@ -128,7 +128,7 @@ void add_reopen_path(const QString& path) {
 }
 
 void remove_reopen_path(const QString& path) {
-    const std::string wanted = path.toStdString();
+    const std::string wanted = path_bytes(path);
     SettingsStore reg;
     if (!reg.open_key(kReopenKey, true)) return;
     std::string found;
@@ -168,11 +168,12 @@ void MainWindow::rebuild_reopen_menu() {
         // Values are listed oldest first; the submenu shows the newest first.
         for (size_t i = listed.size(); i-- > 0;) {
             if (!listed[i].text) throw SettingsError("Registry value '" + listed[i].name + "' is not a string");
-            const QString path = QString::fromStdString(*listed[i].text);
+            // The value's bytes stay exact in the entry's path; the caption and hint show them.
+            const QString path = path_from_bytes(*listed[i].text);
             auto* item = new ReopenMenuItem(reopen_menu);
             reopen_items[i] = item;
-            item->setText(menu_caption(path));
-            item->setToolTip(path);
+            item->setText(menu_caption(shown_path(path)));
+            item->setToolTip(shown_path(path));
             item->file_path = path;
             QObject::connect(item, &QAction::triggered, this, [this, item] { reopen_file(item); });
             reopen_menu->addAction(item);
@@ -188,7 +189,7 @@ void MainWindow::rebuild_reopen_menu() {
 void MainWindow::reopen_file(ReopenMenuItem* sender) {
     // Close rebuilds the submenu and frees the entry, so take the path first.
     const QString path = sender->file_path;
-    if (QFileInfo(path).isFile()) {
+    if (is_regular_file(path)) {
         if (!close_collection()) return;  // unsaved edits could not be saved: keep them open
         open_dialog.file_name = path;
         open_dialog.title = QStringLiteral("Open");
@@ -196,6 +197,6 @@ void MainWindow::reopen_file(ReopenMenuItem* sender) {
     } else {
         open_dialog.file_name.clear();
         remove_reopen_path(path);
-        show_notice(QStringLiteral("File not found \"") + path + QStringLiteral("\""));
+        show_notice(QStringLiteral("File not found \"") + shown_path(path) + QStringLiteral("\""));
     }
 }

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/file_names.h"
 #include "platform/settings_store.h"
 #include "window/reopen_list.h"
 #include "tests/support/window_fixture.h"
@@ -180,6 +181,47 @@ TEST_F(ReopenMenu, MissingFileKeepsTheCollectionAndDropsTheValue) {
     ASSERT_EQ(entry(gone), item);
     item->trigger();
     EXPECT_EQ(messages().size(), 2);
+}
+
+// A path whose bytes are no UTF-8 (a name from another system) keeps them: the entry opens that
+// file, a missing one's value goes and no other, and Close and exit store the same bytes again.
+TEST_F(ReopenMenu, PathNotUtf8KeepsItsBytes) {
+    const std::string name = files.file("caf\xE9.dat");  // byte 0xE9 alone
+    ASSERT_TRUE(write_file(name, make_classic_image(3)));
+    const std::string gone = files.file("gon\xE9.dat");
+    const std::string gone_replaced = files.file("gon\xEF\xBF\xBD.dat");  // U+FFFD in its place
+    put("file0", gone_replaced);
+    put("file1", gone);
+    put("file2", name);
+    MainWindow& w = restart();
+    ASSERT_EQ(w.reopen_items.size(), 3u);
+    EXPECT_EQ(w.reopen_items[2]->text(), QString::fromStdString(files.file("caf\xEF\xBF\xBD.dat")));
+
+    w.reopen_items[1]->trigger();
+    EXPECT_EQ(messages(), QStringList({"File not found \"" + QString::fromStdString(gone_replaced) + "\""}));
+    EXPECT_EQ(listed_paths(), (std::vector<std::string>{gone_replaced, name}));
+
+    w.reopen_items[2]->trigger();
+    EXPECT_EQ(messages().size(), 1);
+    ASSERT_TRUE(w.coll.collection_loaded);
+    EXPECT_EQ(w.coll.levels.size(), 3u);
+    EXPECT_EQ(path_bytes(w.open_dialog.file_name), name);
+
+    {
+        SettingsStore reg;
+        ASSERT_TRUE(reg.open_key(kKey, true));
+        for (const std::string& n : reg.value_names()) reg.delete_value(n);
+    }
+    ASSERT_TRUE(close_window());
+    EXPECT_EQ(listed_paths(), (std::vector<std::string>{name}));
+    SettingsStore reg;
+    ASSERT_TRUE(reg.open_key("\\Software\\Vosko\\quarvedt", false));
+    EXPECT_EQ(reg.read_string("openfile"), name);
+    // and the next start opens it again
+    MainWindow& again = restart();
+    show();
+    EXPECT_TRUE(again.coll.collection_loaded);
+    EXPECT_EQ(path_bytes(again.open_dialog.file_name), name);
 }
 
 TEST_F(ReopenMenu, ChosenFileOpensAfterTheSavePrompt) {
