@@ -21,8 +21,8 @@
 namespace {
 
 // A store whose reopen key holds values file0 .. file<count - 1>, written as one file, as a
-// previous run would have left it.
-void put_reopen_key(int count) {
+// previous run would have left it. settle: wait until reads may trust the file's time.
+void put_reopen_key(int count, bool settle = true) {
     RegistryDocument doc;
     RegistryKeyData& key = doc.find_or_add_key("HKEY_CURRENT_USER\\Software\\Vosko\\quarvedt\\reopen");
     for (int n = 0; n < count; ++n) {
@@ -36,7 +36,7 @@ void put_reopen_key(int count) {
     const std::string text = doc.serialize();
     if (!write_file(store, std::vector<uint8_t>(text.begin(), text.end()))) std::abort();
     // As at a start: the file is older than the coarsest file time step.
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    if (settle) std::this_thread::sleep_for(std::chrono::milliseconds(150));
 }
 
 void BM_ReopenRebuild(benchmark::State& state) {
@@ -47,15 +47,24 @@ void BM_ReopenRebuild(benchmark::State& state) {
 }
 BENCHMARK(BM_ReopenRebuild)->Arg(25)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-// One addition of a new path: the key keeps its size, as the lowest-numbered value goes.
+// One addition of a new path: the key holds 25 values after it, as the lowest-numbered go. A
+// larger key (values another program left) is brought down to 25 by that addition, so it is
+// written again before each one.
 void BM_ReopenAddition(benchmark::State& state) {
-    put_reopen_key(int(state.range(0)));
+    const int count = int(state.range(0));
+    put_reopen_key(count);
     int n = 0;
-    for (auto _ : state) add_reopen_path(QStringLiteral("/home/user/levels/added %1.dat").arg(n++));
+    for (auto _ : state) {
+        if (count > 25 && n > 0) {
+            state.PauseTiming();
+            put_reopen_key(count, false);
+            state.ResumeTiming();
+        }
+        add_reopen_path(QStringLiteral("/home/user/levels/added %1.dat").arg(n++));
+    }
     SettingsStore reg;
-    if (!reg.open_key("\\Software\\Vosko\\quarvedt\\reopen", false) ||
-        reg.value_names().size() != size_t(state.range(0)))
-        state.SkipWithError("the key did not keep its size");
+    if (!reg.open_key("\\Software\\Vosko\\quarvedt\\reopen", false) || reg.value_names().size() != 25)
+        state.SkipWithError("the key does not hold 25 values");
 }
 BENCHMARK(BM_ReopenAddition)->Arg(25)->Arg(1000)->Unit(benchmark::kMillisecond);
 

@@ -932,3 +932,17 @@ void SettingsStore::edit_key(const std::function<void(KeyEdit&)>& change) {
     });
     if (!ok) throw write_failed();
 }
+
+std::vector<SettingsStore::ListedValue> SettingsStore::listed_values() {
+    const Snapshot* snap = snapshot_();
+    const RegistryKeyData* key = snap ? find_key(snap->doc, key_) : nullptr;
+    std::vector<ListedValue> out;
+    if (!key) return out;
+    for (const RegistryValue& v : key->values) {
+        if (!v.listed()) continue;
+        ListedValue listed{v.name, std::nullopt};
+        if (v.type == RegistryValue::String) listed.text = v.text;
+        out.push_back(std::move(listed));
+    }
+    return out;
+}

@@ -117,4 +117,15 @@ private:
     std::shared_ptr<const Snapshot> doc_;  // the version last read, kept alive while in use
     std::string key_;  // full path, empty when closed
     bool open_ = false;
+
+public:
+    // A listed value of the open key: its name as stored, and its string (none when it holds
+    // another type).
+    struct ListedValue {
+        std::string name;
+        std::optional<std::string> text;
+    };
+    // Every listed value of the open key in creation order, names and strings from one version of
+    // the file, so a change made elsewhere in between cannot leave a name without its value.
+    std::vector<ListedValue> listed_values();
 };

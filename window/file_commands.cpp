@@ -5,8 +5,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -24,19 +22,20 @@
 #include "collection/save_file.h"
 #include "collection/text_util.h"
 #include "platform/application.h"
+#include "platform/file_names.h"
 #include "window/level_list_model.h"
 #include "window/reopen_list.h"
 #include "window/main_window.h"
 
 namespace {
 
-// Paths stay QStrings in the window; the core takes the file system's bytes.
-std::string native(const QString& path) { return QFile::encodeName(path).toStdString(); }
+// Paths stay QStrings in the window; the core takes the file system's bytes, exactly as they were.
+std::string native(const QString& path) { return path_bytes(path); }
 
 QString app_title() { return application() ? application()->title : QString(); }
 
 QString collection_caption(const QString& path) {
-    return app_title() + QStringLiteral(". File collection levels: ") + path;
+    return app_title() + QStringLiteral(". File collection levels: ") + shown_path(path);
 }
 
 // The folder part of a path; empty for a bare name.
@@ -64,10 +63,10 @@ void MainWindow::open_collection() {
             return;
         }
         const QString name = open_dialog.file_name;
-        if (QFileInfo::exists(name))
+        if (path_exists(name))
             load_collection_file();
         else
-            show_notice(QStringLiteral("File \"") + name + QStringLiteral("\" not found"));
+            show_notice(QStringLiteral("File \"") + shown_path(name) + QStringLiteral("\" not found"));
     } catch (...) {
         show_error(QStringLiteral("Error in N2Click"));
     }
@@ -91,7 +90,7 @@ void MainWindow::load_collection_file() {
         coll.collection_size = image.size;
         coll.collection_buf = std::move(image.block);
         if (coll.collection_size <= 0) {
-            show_notice(QStringLiteral("The file is not opened \"") + path + QStringLiteral("\""));
+            show_notice(QStringLiteral("The file is not opened \"") + shown_path(path) + QStringLiteral("\""));
             return;
         }
 
@@ -103,7 +102,7 @@ void MainWindow::load_collection_file() {
         status_panels->set_panel_text(0, QString::fromStdString(d.panel0));
 
         if (!show_collection()) {
-            show_notice(QStringLiteral("Incorrect file format \"") + path + QStringLiteral("\""));
+            show_notice(QStringLiteral("Incorrect file format \"") + shown_path(path) + QStringLiteral("\""));
             rebuild_reopen_menu();
         }
     } catch (...) {
@@ -166,7 +165,7 @@ void MainWindow::new_collection() {
 
 void MainWindow::create_new_collection() {
     enter_program_folder();
-    open_dialog.file_name = QFile::decodeName(QByteArray::fromStdString(free_new_name(native(program_folder()))));
+    open_dialog.file_name = path_from_bytes(free_new_name(native(program_folder())));
     coll.collection_modified = false;
     coll.collection_loaded = false;
     open_dialog.initial_dir = folder_part(open_dialog.file_name);
@@ -188,7 +187,7 @@ struct SaveAttempt {
 // Writes the image to path. Throws when the program's folder cannot be made the working folder.
 SaveAttempt save_image_to(CollectionState& coll, const QString& path) {
     SaveAttempt a;
-    if (trim_codes(path.toStdString()).empty()) {
+    if (trim_codes(native(path)).empty()) {
         a.notice = true;
         a.message = QStringLiteral("Declare a name of the file");
         return a;
@@ -198,7 +197,7 @@ SaveAttempt save_image_to(CollectionState& coll, const QString& path) {
     const SaveResult r = save_collection(coll, native(path));
     if (!r.ok) {
         // The edits are still only in memory: keep them marked, and say why.
-        a.message = QStringLiteral("The file is not saved \"") + path + QStringLiteral("\": ") +
+        a.message = QStringLiteral("The file is not saved \"") + shown_path(path) + QStringLiteral("\": ") +
                     QString::fromStdString(r.error);
         return a;
     }
@@ -227,9 +226,9 @@ void MainWindow::save_file_as() {
     clear_cursor_image();
     clear_tool();
     const QString chosen = save_dialog.file_name;
-    if (QFileInfo::exists(chosen)) {
+    if (path_exists(chosen)) {
         const bool replace = Dialogs::current().ask_yes_no(
-            QStringLiteral("File \"") + chosen + QStringLiteral("\" already exists. \r To replace?"),
+            QStringLiteral("File \"") + shown_path(chosen) + QStringLiteral("\" already exists. \r To replace?"),
             QStringLiteral("Save file collection"));
         if (!replace) return;
     }
@@ -321,7 +320,7 @@ bool MainWindow::close_collection() {
         clear_tool();
         if (coll.collection_modified) {
             const bool save = Dialogs::current().ask_yes_no(
-                QStringLiteral("File \"") + open_dialog.file_name + QStringLiteral("\" modify.\r Save?"),
+                QStringLiteral("File \"") + shown_path(open_dialog.file_name) + QStringLiteral("\" modify.\r Save?"),
                 QStringLiteral("Close file collection"));
             if (save) unsaved = save_image_to(coll, open_dialog.file_name);
         }

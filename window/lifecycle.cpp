@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/application.h"
+#include "platform/file_names.h"
 #include "platform/settings_store.h"
 #include "window/placement.h"
 #include "window/reopen_list.h"
@@ -110,13 +111,13 @@ void MainWindow::on_show() {
         QString path;
         if (reg.open_key(kAppKey, true)) {
             try {
-                path = QString::fromStdString(reg.read_string("openfile"));
+                path = path_from_bytes(reg.read_string("openfile"));
             } catch (const SettingsError&) {
                 path.clear();  // missing or not a string: nothing to reopen
             }
         }
         // Only a regular file: a folder or a device of that name is no collection.
-        if (!path.isEmpty() && QFileInfo(path).isFile()) {
+        if (is_regular_file(path)) {
             try {
                 open_dialog.file_name = path;
                 load_collection_file();
@@ -166,7 +167,7 @@ bool MainWindow::shut_down() {
     SettingsStore reg;
     if (reg.open_key(kAppKey, true)) {
         try {
-            reg.write_string("openfile", path.toStdString());
+            reg.write_string("openfile", path_bytes(path));
             reg.write_integer("openlevel", level);
         } catch (const SettingsError&) {
             // the store is a convenience: the next start simply opens nothing

@@ -1,12 +1,14 @@
 // The reopen list: recently used collections in the settings store, mirrored in File/Reopen.
 
-#include <QFileInfo>
 #include <QMenu>
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "collection/text_util.h"
+#include "platform/file_names.h"
 #include "platform/settings_store.h"
 #include "window/reopen_list.h"
 #include "window/main_window.h"
@@ -15,29 +17,51 @@ namespace {
 
 const char* const kReopenKey = "\\Software\\Vosko\\quarvedt\\reopen";
 
-// The number of a value name: the ten characters after "file". 64 bits, so the next
-// number after the largest 32-bit one still has a name of its own.
-int64_t entry_number(const std::string& name) {
-    if (name.size() < 4) return 0;
-    return trimmed_to_int(name.substr(4, 10));
+// The number of a value name, which orders the list: the newest value has the highest number and
+// the oldest the lowest. When all that follows "file" is decimal digits, the number is exactly
+// that, however long (a key used for very long or edited by hand), so a name past 32 bits ranks
+// above the ones before it. Any other name is read as the ten characters after "file" always were:
+// blanks trimmed, 0 when they are no integer; "file" alone or "file" and letters thus rank with
+// file0, as the oldest, and a negative number ranks below them.
+struct EntryNumber {
+    bool negative = false;
+    std::string digits = "0";  // its size in decimal, no leading zeros
+};
+
+// Sizes in decimal without leading zeros: the longer is the larger.
+bool smaller_size(const std::string& a, const std::string& b) {
+    return a.size() != b.size() ? a.size() < b.size() : a < b;
 }
 
-bool same_name(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        unsigned char x = static_cast<unsigned char>(a[i]);
-        unsigned char y = static_cast<unsigned char>(b[i]);
-        if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
-        if (x != y) return false;
+bool operator<(const EntryNumber& a, const EntryNumber& b) {
+    if (a.negative != b.negative) return a.negative;
+    return a.negative ? smaller_size(b.digits, a.digits) : smaller_size(a.digits, b.digits);
+}
+
+EntryNumber entry_number(const std::string& name) {
+    EntryNumber n;
+    const std::string rest = name.size() > 4 ? name.substr(4) : std::string();
+    if (!rest.empty() && rest.find_first_not_of("0123456789") == std::string::npos) {
+        const size_t first = rest.find_first_not_of('0');
+        if (first != std::string::npos) n.digits = rest.substr(first);
+        return n;
     }
-    return true;
+    const int64_t value = name.size() < 4 ? 0 : trimmed_to_int(name.substr(4, 10));
+    n.negative = value < 0;
+    n.digits = std::to_string(value < 0 ? -value : value);
+    return n;
 }
 
-bool listed(const std::vector<std::string>& names, const std::string& name) {
-    for (const std::string& n : names)
-        if (same_name(n, name)) return true;
-    return false;
+// number + 1, for a number of 0 or more.
+std::string next_number(std::string digits) {
+    for (size_t i = digits.size(); i-- > 0;) {
+        if (digits[i] != '9') {
+            ++digits[i];
+            return digits;
+        }
+        digits[i] = '0';
+    }
+    return "1" + digits;
 }
 
 // A menu caption shows "&" only when doubled.
@@ -51,7 +75,7 @@ QString menu_caption(const QString& path) {
 
 void add_reopen_path(const QString& path) {
     if (path.isEmpty()) return;
-    const std::string wanted = path.toStdString();
+    const std::string wanted = path_bytes(path);
 
     SettingsStore reg;
     if (!reg.open_key(kReopenKey, true)) return;
@@ -61,14 +85,14 @@ void add_reopen_path(const QString& path) {
         reg.edit_key([&](SettingsStore::KeyEdit& key) {
             const std::vector<std::string> names = key.value_names();
 
-            int64_t highest = -1;
-            int64_t lowest = 1000000000;
+            std::vector<EntryNumber> numbers;
+            std::optional<EntryNumber> highest;  // none: -1, so the first value is file0
             std::string duplicate;
             bool has_duplicate = false;
             for (const std::string& name : names) {
-                const int64_t n = entry_number(name);
-                if (n > highest) highest = n;
-                if (n < lowest) lowest = n;
+                const EntryNumber n = entry_number(name);
+                numbers.push_back(n);
+                if (!n.negative && (!highest || *highest < n)) highest = n;
                 std::string text;
                 try {
                     text = key.read_string(name);
@@ -82,14 +106,21 @@ void add_reopen_path(const QString& path) {
                 }
             }
 
-            // A number that does not read back as one (beyond 32 bits) could give a name already in
-            // use; writing over it would lose that entry.
-            int64_t next = highest + 1;
-            while (listed(names, "file" + std::to_string(next))) ++next;
+            // No listed name can be this one: any spelling of it reads as a number above the highest.
+            const std::string next = highest ? next_number(highest->digits) : std::string("0");
 
-            key.write_string("file" + std::to_string(next), wanted);
+            key.write_string("file" + next, wanted);
             if (has_duplicate) key.delete_value(duplicate);
-            if (names.size() > 24) key.delete_value("file" + std::to_string(lowest));
+            // The oldest go, so that at most 24 of the listed values stay beside the new one; of
+            // two values ranked alike the one listed first is the older. When the duplicate is
+            // among them, both deletions name the same value.
+            if (names.size() > 24) {
+                std::vector<size_t> order(names.size());
+                for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+                std::stable_sort(order.begin(), order.end(),
+                                 [&](size_t a, size_t b) { return numbers[a] < numbers[b]; });
+                for (size_t k = 0; k < names.size() - 24; ++k) key.delete_value(names[order[k]]);
+            }
         });
     } catch (...) {
         // the list is a convenience: a failed write loses nothing the user made
@@ -97,7 +128,7 @@ void add_reopen_path(const QString& path) {
 }
 
 void remove_reopen_path(const QString& path) {
-    const std::string wanted = path.toStdString();
+    const std::string wanted = path_bytes(path);
     SettingsStore reg;
     if (!reg.open_key(kReopenKey, true)) return;
     std::string found;
@@ -125,20 +156,24 @@ void MainWindow::rebuild_reopen_menu() {
         }
         reopen_items.clear();
 
+        // Names and paths from one version of the file: another editor changing the key meanwhile
+        // cannot take away a value listed here.
         SettingsStore reg;
-        std::vector<std::string> names;
-        if (reg.open_key(kReopenKey, true)) names = reg.value_names();
-        // One element per listed name. When a value cannot be read the entries already made stay,
+        std::vector<SettingsStore::ListedValue> listed;
+        if (reg.open_key(kReopenKey, true)) listed = reg.listed_values();
+        // One element per listed name. When a value is no string the entries already made stay,
         // and the elements not reached stay empty, so element i still stands for the i-th name.
-        reopen_items.assign(names.size(), nullptr);
+        reopen_items.assign(listed.size(), nullptr);
 
         // Values are listed oldest first; the submenu shows the newest first.
-        for (size_t i = names.size(); i-- > 0;) {
-            const QString path = QString::fromStdString(reg.read_string(names[i]));
+        for (size_t i = listed.size(); i-- > 0;) {
+            if (!listed[i].text) throw SettingsError("Registry value '" + listed[i].name + "' is not a string");
+            // The value's bytes stay exact in the entry's path; the caption and hint show them.
+            const QString path = path_from_bytes(*listed[i].text);
             auto* item = new ReopenMenuItem(reopen_menu);
             reopen_items[i] = item;
-            item->setText(menu_caption(path));
-            item->setToolTip(path);
+            item->setText(menu_caption(shown_path(path)));
+            item->setToolTip(shown_path(path));
             item->file_path = path;
             QObject::connect(item, &QAction::triggered, this, [this, item] { reopen_file(item); });
             reopen_menu->addAction(item);
@@ -154,7 +189,7 @@ void MainWindow::rebuild_reopen_menu() {
 void MainWindow::reopen_file(ReopenMenuItem* sender) {
     // Close rebuilds the submenu and frees the entry, so take the path first.
     const QString path = sender->file_path;
-    if (QFileInfo(path).isFile()) {
+    if (is_regular_file(path)) {
         if (!close_collection()) return;  // unsaved edits could not be saved: keep them open
         open_dialog.file_name = path;
         open_dialog.title = QStringLiteral("Open");
@@ -162,6 +197,6 @@ void MainWindow::reopen_file(ReopenMenuItem* sender) {
     } else {
         open_dialog.file_name.clear();
         remove_reopen_path(path);
-        show_notice(QStringLiteral("File not found \"") + path + QStringLiteral("\""));
+        show_notice(QStringLiteral("File not found \"") + shown_path(path) + QStringLiteral("\""));
     }
 }

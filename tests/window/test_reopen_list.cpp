@@ -141,16 +141,62 @@ TEST_F(ReopenList, OddNamesCountAsNumberZero) {
     EXPECT_EQ(values().back(), (std::pair<std::string, std::string>{"file1", "/next.dat"}));
 }
 
+// A name that reads as 0 ranks with file0, as the oldest: with 25 names it is the one dropped.
 TEST_F(ReopenList, OddNameMakesTheLowestZero) {
     put("fileabc", "/letters.dat");
-    fill(5, 24);  // 25 names, the lowest counted 0: the cap looks for file0, which is absent
+    fill(5, 24);
     add_reopen_path("/new.dat");
     const Values v = values();
-    EXPECT_EQ(v.size(), 26u);
-    EXPECT_TRUE(has(v, "fileabc"));
+    EXPECT_EQ(v.size(), 25u);
+    EXPECT_FALSE(has(v, "fileabc"));
     EXPECT_TRUE(has(v, "file5"));
     EXPECT_EQ(v.back().first, "file29");
 }
+
+// Whatever numbers stand in the key, it keeps 25 values at most, the oldest go and a new value
+// takes a name of its own.
+struct NumbersCase {
+    const char* what;
+    std::vector<std::string> before;  // names, each naming "/c/<name>.dat"
+    int additions;                    // of "/new<k>.dat"
+    std::vector<std::string> after;
+    friend void PrintTo(const NumbersCase& c, std::ostream* os) { *os << c.what; }
+};
+
+// "file<first>" .. "file<first + count - 1>"
+std::vector<std::string> names(long long first, int count) {
+    std::vector<std::string> out;
+    for (int k = 0; k < count; ++k) out.push_back("file" + std::to_string(first + k));
+    return out;
+}
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+class ReopenNumbers : public ReopenList, public ::testing::WithParamInterface<NumbersCase> {};
+
+TEST_P(ReopenNumbers, TwentyFiveValuesWhateverTheNumbers) {
+    const NumbersCase& c = GetParam();
+    for (const std::string& name : c.before) put(name, "/c/" + name + ".dat");
+    for (int k = 0; k < c.additions; ++k)
+        add_reopen_path(QString::fromStdString("/new" + std::to_string(k) + ".dat"));
+    std::vector<std::string> after;
+    for (const auto& [name, text] : values()) after.push_back(name);
+    EXPECT_EQ(after, c.after) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReopenNumbers,
+    ::testing::Values(
+        NumbersCase{"numbers past 10^9 and past 2^31", names(2147483623, 25), 3, names(2147483626, 25)},
+        NumbersCase{"a number past 64 bits is the highest",
+                    names(0, 24) + std::vector<std::string>{"file99999999999999999999"}, 1,
+                    names(1, 23) + std::vector<std::string>{"file99999999999999999999", "file100000000000000000000"}},
+        NumbersCase{"more than 25 in the key", names(0, 28), 1, names(4, 25)},
+        NumbersCase{"names that read as 0 go first, the one listed first before the other",
+                    std::vector<std::string>{"file", "file5", "filexyz"} + names(6, 22), 2,
+                    std::vector<std::string>{"file5"} + names(6, 24)}));
 
 TEST_F(ReopenList, NumberPast32BitsGetsAName) {
     put("file2147483647", "/top.dat");

@@ -3,10 +3,15 @@
 #include <QFile>
 #include <QMenu>
 #include <QtTest/QTest>
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/file_names.h"
 #include "platform/settings_store.h"
 #include "window/reopen_list.h"
 #include "tests/support/window_fixture.h"
@@ -107,6 +112,53 @@ TEST_F(ReopenMenu, ValueOfAnotherTypeStopsTheRebuildWithItsMessage) {
     EXPECT_FALSE(w.coll.collection_loaded);
 }
 
+// Two editors adding paths and rebuilding at once, as Close does: each addition drops the oldest
+// value, and a rebuild that listed that value must still show it, never fail.
+TEST_F(ReopenMenu, TwoEditorsAddingAndRebuildingNeverFail) {
+    for (int n = 0; n < 25; ++n) put("file" + std::to_string(n), "/levels/" + std::to_string(n) + ".dat");
+    MainWindow& w = restart();
+    ASSERT_TRUE(messages().isEmpty());
+    LongLockWait long_wait;
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        close(go[1]);
+        char c;
+        while (read(go[0], &c, 1) > 0) {
+        }
+        for (int i = 0; i < 300; ++i)
+            add_reopen_path(QString::fromStdString("/other/" + std::to_string(i) + ".dat"));
+        _exit(0);
+    }
+    close(go[0]);
+    close(go[1]);  // the other editor starts now
+
+    int status = 0;
+    int rebuilds = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0 && messages().isEmpty()) {
+        // Mostly rebuilds: a rebuild is short beside an addition, which waits for the disk.
+        if (rebuilds % 32 == 31)
+            add_reopen_path(QString::fromStdString("/mine/" + std::to_string(rebuilds) + ".dat"));
+        w.rebuild_reopen_menu();
+        ++rebuilds;
+    }
+    if (!messages().isEmpty()) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    } else {
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(messages(), QStringList()) << "after " << rebuilds << " rebuilds";
+    EXPECT_TRUE(w.frame_timer->enabled());
+    w.rebuild_reopen_menu();
+    EXPECT_EQ(w.reopen_items.size(), 25u);
+    QStringList shown = captions();
+    shown.removeDuplicates();
+    EXPECT_EQ(shown.size(), 25);
+}
+
 TEST_F(ReopenMenu, MissingFileKeepsTheCollectionAndDropsTheValue) {
     const QString good = put_file("good.dat", make_classic_image(3));
     open(good);
@@ -129,6 +181,47 @@ TEST_F(ReopenMenu, MissingFileKeepsTheCollectionAndDropsTheValue) {
     ASSERT_EQ(entry(gone), item);
     item->trigger();
     EXPECT_EQ(messages().size(), 2);
+}
+
+// A path whose bytes are no UTF-8 (a name from another system) keeps them: the entry opens that
+// file, a missing one's value goes and no other, and Close and exit store the same bytes again.
+TEST_F(ReopenMenu, PathNotUtf8KeepsItsBytes) {
+    const std::string name = files.file("caf\xE9.dat");  // byte 0xE9 alone
+    ASSERT_TRUE(write_file(name, make_classic_image(3)));
+    const std::string gone = files.file("gon\xE9.dat");
+    const std::string gone_replaced = files.file("gon\xEF\xBF\xBD.dat");  // U+FFFD in its place
+    put("file0", gone_replaced);
+    put("file1", gone);
+    put("file2", name);
+    MainWindow& w = restart();
+    ASSERT_EQ(w.reopen_items.size(), 3u);
+    EXPECT_EQ(w.reopen_items[2]->text(), QString::fromStdString(files.file("caf\xEF\xBF\xBD.dat")));
+
+    w.reopen_items[1]->trigger();
+    EXPECT_EQ(messages(), QStringList({"File not found \"" + QString::fromStdString(gone_replaced) + "\""}));
+    EXPECT_EQ(listed_paths(), (std::vector<std::string>{gone_replaced, name}));
+
+    w.reopen_items[2]->trigger();
+    EXPECT_EQ(messages().size(), 1);
+    ASSERT_TRUE(w.coll.collection_loaded);
+    EXPECT_EQ(w.coll.levels.size(), 3u);
+    EXPECT_EQ(path_bytes(w.open_dialog.file_name), name);
+
+    {
+        SettingsStore reg;
+        ASSERT_TRUE(reg.open_key(kKey, true));
+        for (const std::string& n : reg.value_names()) reg.delete_value(n);
+    }
+    ASSERT_TRUE(close_window());
+    EXPECT_EQ(listed_paths(), (std::vector<std::string>{name}));
+    SettingsStore reg;
+    ASSERT_TRUE(reg.open_key("\\Software\\Vosko\\quarvedt", false));
+    EXPECT_EQ(reg.read_string("openfile"), name);
+    // and the next start opens it again
+    MainWindow& again = restart();
+    show();
+    EXPECT_TRUE(again.coll.collection_loaded);
+    EXPECT_EQ(path_bytes(again.open_dialog.file_name), name);
 }
 
 TEST_F(ReopenMenu, ChosenFileOpensAfterTheSavePrompt) {
