@@ -3,6 +3,7 @@
 
 #include <QLabel>
 
+#include "editor/cell_sprites.h"
 #include "editor/counters.h"
 #include "editor/geometry.h"
 #include "editor/painting.h"
@@ -21,7 +22,8 @@ void MainWindow::paint_at_pixel(int x, int y) {
     try {
         if (!ed.cursor_image || !coll.collection_loaded) return;
         const int32_t index = current_index();
-        Painter painter(coll, index, sprite_engine.root, tile_pictures.items, ed.chosen_tile, current_tool());
+        SpriteCellPictures cells(sprite_engine.root, tile_pictures.items);
+        Painter painter(coll, index, cells, ed.chosen_tile, current_tool());
         const PaintResult r = painter.paint_pixel(x, y);
         step = r.step;
         if (r.counters_changed) show_counters(*this, coll.levels[size_t(index)]);
