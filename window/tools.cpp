@@ -7,6 +7,7 @@
 #include "editor/cell_sprites.h"
 #include "editor/tile_table.h"
 #include "window/main_window.h"
+#include "window/step_report.h"
 
 namespace {
 
@@ -73,14 +74,13 @@ void MainWindow::clear_tool() {
 }
 
 void MainWindow::palette_clicked(QAction* sender) {
-    int step = 0;
+    StepReport step(QStringLiteral("Error in Toolbutton32click № "));
     try {
         clear_cursor_image();
         step = 5;
         const int32_t tag = tag_of(sender);
         const std::string picture = picture_of_code(tag);
         ed.cursor_image = create_cursor_image(picture);
-        step = 6;
         ed.chosen_tile = tag;
         step = 7;
         if (group_tool->isChecked()) {
@@ -92,9 +92,8 @@ void MainWindow::palette_clicked(QAction* sender) {
             delete tile_image;
             ed.cursor_image = create_cursor_image(kFloodPicture);
         }
-        step = 8;
     } catch (...) {
-        show_error(QStringLiteral("Error in Toolbutton32click № ") + QString::number(step));
+        show_error(step.message());
     }
 }
 
