@@ -86,10 +86,10 @@ public:
     QAction* select_tool = nullptr;          // "Select" (hidden, disabled)
     QAction* rectangle_fill_tool = nullptr;  // "Rectangle fill"
     QAction* rectangle_tool = nullptr;       // "Rectangle"
-    // A drawing tool's button, in toolbar order (Select, no tool, stands between Group and
-    // Rectangle fill): its member, component name and hint, and the cursor picture that follows
-    // the pointer while it is down (nullptr: the chosen tile's own). The button carries its tool
-    // as its data.
+    // The drawing tools' buttons in toolbar order (tools.cpp), Select, which is no tool, standing
+    // between Group and Rectangle fill: each one's member, component name and hint, and the cursor
+    // picture that follows the pointer while it is down (nullptr: the chosen tile's own). A button
+    // carries its tool as its data.
     struct ToolButton {
         Tool tool;
         QAction* MainWindow::*button;
