@@ -46,7 +46,8 @@ struct View {
         make_cell_sprites(root, coll.levels[0], pics);
     }
     PaintResult paint(int32_t row, int32_t col, int32_t code, Tool tool) {
-        return Painter(coll, 0, root, pics, code, tool).paint_cell(col, row);
+        SpriteCellPictures cells(root, pics);
+        return Painter(coll, 0, cells, code, tool).paint_cell(col, row);
     }
 };
 

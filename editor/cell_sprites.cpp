@@ -72,6 +72,31 @@ void set_sprite_picture(ImageSprite& sprite, const PictureItem& item, bool elect
     set_animation(sprite, item, electron);
 }
 
+Sprite* SpriteCellPictures::first_at(CellPos cell) const {
+    return root_.find_first_at(double(cell.col) * kCellSize, double(cell.row) * kCellSize);
+}
+
+CellPictures::Found SpriteCellPictures::find(CellPos cell) {
+    Sprite* s = first_at(cell);
+    found_cell_ = cell;
+    found_ = s ? dynamic_cast<ImageSprite*>(s) : nullptr;
+    if (!s) return Found::nothing;
+    return found_ ? Found::picture : Found::no_picture;
+}
+
+bool SpriteCellPictures::take_picture(const std::string& name) {
+    const PictureItem* item = pictures_.find_or_null(name);
+    if (!item) return false;
+    picture_ = item;
+    electron_ = is_electron_name(name);
+    return true;
+}
+
+void SpriteCellPictures::show(CellPos cell) {
+    ImageSprite* image = found_ && cell == found_cell_ ? found_ : dynamic_cast<ImageSprite*>(first_at(cell));
+    if (image && picture_) set_sprite_picture(*image, *picture_, electron_);
+}
+
 TileSprite* make_cursor_sprite(Sprite& root, const PictureSet& pictures, const std::string& name) {
     const PictureItem& item = pictures.find(name);
     auto* sp = new TileSprite(&root);  // root owns it

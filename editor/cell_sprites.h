@@ -6,6 +6,7 @@
 #include <string>
 
 #include "collection/collection_state.h"
+#include "editor/cell_pictures.h"
 #include "platform/picture_set.h"
 #include "platform/sprites.h"
 
@@ -30,6 +31,33 @@ int32_t make_cell_sprites(Sprite& root, const LevelRecord& level, const PictureS
 // picture does not loop, count = pattern count, speed 0, frame 0. Position, size, z and
 // visibility stay.
 void set_sprite_picture(ImageSprite& sprite, const PictureItem& item, bool electron);
+
+// The cells' pictures as the sprites of root: a cell's picture is the first child of root, in add
+// order, standing exactly at (col * 16, row * 16); root's position is the view offset. A picture
+// is taken by name from pictures, and the electron "pomj" animates (set_sprite_picture).
+class SpriteCellPictures : public CellPictures {
+public:
+    SpriteCellPictures(Sprite& root, const PictureSet& pictures) : root_(root), pictures_(pictures) {}
+
+    double offset_x() const override { return root_.x(); }
+    double offset_y() const override { return root_.y(); }
+    // Found::no_picture: the sprite there is no image sprite.
+    Found find(CellPos cell) override;
+    bool take_picture(const std::string& name) override;
+    void show(CellPos cell) override;
+
+private:
+    Sprite* first_at(CellPos cell) const;
+
+    Sprite& root_;
+    const PictureSet& pictures_;
+    const PictureItem* picture_ = nullptr;
+    bool electron_ = false;  // picture_ was asked for as "pomj"
+    // What find() found last: a flood shows every cell it finds, and looking each up twice
+    // would slow the largest fills by half.
+    CellPos found_cell_;
+    ImageSprite* found_ = nullptr;
+};
 
 // A cursor image: a TileSprite added to root after everything there, invisible, at (0, 0), picture
 // = the item named name (case-insensitive), width and height = its pattern size, z 100 (101 for

@@ -47,6 +47,5 @@ struct EditorState {
 
     int32_t port_slot = 1;  // 1..7, the slot the port popup edits
 
-    int32_t timer_step = 0;
     int32_t reinit_pending = 0;
 };

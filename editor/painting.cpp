@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "collection/record_address.h"
-#include "editor/cell_sprites.h"
 #include "editor/counters.h"
 #include "editor/tile_table.h"
 
@@ -82,30 +81,23 @@ bool flood_cells(const TileGrid& tiles, CellPos start, int32_t target,
     return true;
 }
 
-Painter::Painter(CollectionState& coll, int32_t level_index, Sprite& root, const PictureSet& pictures,
-                 int32_t chosen_tile, Tool tool)
-    : coll_(coll), index_(level_index), root_(root), pictures_(pictures), chosen_tile_(chosen_tile), tool_(tool) {}
+Painter::Painter(CollectionState& coll, int32_t level_index, CellPictures& cells, int32_t chosen_tile, Tool tool)
+    : coll_(coll), index_(level_index), cells_(cells), chosen_tile_(chosen_tile), tool_(tool) {}
 
-Sprite* Painter::find_sprite(int32_t row, int32_t col) const {
-    return root_.find_first_at(double(col) * kCellSize, double(row) * kCellSize);
-}
-
-const PictureItem* Painter::picture(PaintResult& r) {
-    if (!picture_) {
+bool Painter::take_picture(PaintResult& r) {
+    if (!picture_taken_) {
         std::string name = picture_of_code(chosen_tile_);
-        picture_ = pictures_.find_or_null(name);
-        electron_ = name == kElectronPicture;
-        if (!picture_) {
+        if (!cells_.take_picture(name)) {
             r.error = "Image '" + name + "' not found";
-            return nullptr;
+            return false;
         }
+        picture_taken_ = true;
     }
-    return picture_;
+    return true;
 }
 
-bool Painter::set_cell_tile(CellPos cell, Sprite* sprite, int32_t old_tile, PaintResult& r) {
-    auto* image = dynamic_cast<ImageSprite*>(sprite);
-    if (!image) {
+bool Painter::set_cell_tile(CellPos cell, CellPictures::Found found, int32_t old_tile, PaintResult& r) {
+    if (found != CellPictures::Found::picture) {
         r.error = "no cell sprite at " + cell_text(cell);
         return false;
     }
@@ -116,8 +108,7 @@ bool Painter::set_cell_tile(CellPos cell, Sprite* sprite, int32_t old_tile, Pain
         return false;
     }
     uint8_t& byte = bytes_->tile(cell.row, cell.col);  // throws before anything is written
-    const PictureItem* item = picture(r);
-    if (!item) return false;
+    if (!take_picture(r)) return false;
 
     const uint8_t code = uint8_t(uint32_t(chosen_tile_) & 0xFFu);
     // The counts follow each write, so they stay a full count without counting the grid again.
@@ -125,7 +116,7 @@ bool Painter::set_cell_tile(CellPos cell, Sprite* sprite, int32_t old_tile, Pain
     update_counts(lv, *tile, code);
     *tile = code;
     byte = code;
-    set_sprite_picture(*image, *item, electron_);
+    cells_.show(cell);
     ++r.cells_written;
     return true;
 }
@@ -139,13 +130,13 @@ PaintResult Painter::paint_pixel(int32_t x, int32_t y) {
         r.step = 2;
         const int32_t rows = grid_rows(lv);
         const int32_t cols = grid_cols(lv);
-        const CellPos cell = cell_at(x, y, root_.x(), root_.y());
+        const CellPos cell = cell_at(x, y, cells_.offset_x(), cells_.offset_y());
         if (!cell_inside(cell, rows, cols)) return r;
         r.step = 3;
         r.cell = cell;
         r.step = 4;
-        Sprite* sprite = find_sprite(cell.row, cell.col);
-        if (!sprite) return r;
+        const CellPictures::Found found = cells_.find(cell);
+        if (found == CellPictures::Found::nothing) return r;
         const uint8_t* start = tile_at(lv, cell);
         if (!start) return r;
         const int32_t old_tile = *start;
@@ -154,29 +145,29 @@ PaintResult Painter::paint_pixel(int32_t x, int32_t y) {
         r.step = 5;
         bytes_.emplace(coll_, index_ + 1);
 
-        bool ok = set_cell_tile(cell, sprite, old_tile, r);
+        bool ok = set_cell_tile(cell, found, old_tile, r);
         if (ok && tool_ == Tool::Group) {
             std::array<CellPos, 8> around{};
             const int32_t n = group_cells(cell, rows, cols, around);
             for (int32_t i = 0; ok && i < n; ++i) {
                 const CellPos c = around[size_t(i)];
-                Sprite* s = find_sprite(c.row, c.col);
+                const CellPictures::Found at = cells_.find(c);
                 const uint8_t* t = tile_at(lv, c);
-                if (!s || !t) {
+                if (at == CellPictures::Found::nothing || !t) {
                     r.error = "no cell sprite at " + cell_text(c);
                     ok = false;
                     break;
                 }
-                ok = set_cell_tile(c, s, *t, r);
+                ok = set_cell_tile(c, at, *t, r);
             }
         } else if (ok && tool_ == Tool::Flood) {
             ok = flood_cells(lv.tiles, cell, old_tile, chosen_tile_, [&](CellPos c) {
-                Sprite* s = find_sprite(c.row, c.col);
-                if (!s) {
+                const CellPictures::Found at = cells_.find(c);
+                if (at == CellPictures::Found::nothing) {
                     r.error = "no cell sprite at " + cell_text(c);
                     return false;
                 }
-                return set_cell_tile(c, s, old_tile, r);
+                return set_cell_tile(c, at, old_tile, r);
             });
         }
         if (ok) r.step = 6;
@@ -191,5 +182,5 @@ PaintResult Painter::paint_pixel(int32_t x, int32_t y) {
 }
 
 PaintResult Painter::paint_cell(int32_t col, int32_t row) {
-    return paint_pixel(cell_paint_pixel(col, root_.x()), cell_paint_pixel(row, root_.y()));
+    return paint_pixel(cell_paint_pixel(col, cells_.offset_x()), cell_paint_pixel(row, cells_.offset_y()));
 }

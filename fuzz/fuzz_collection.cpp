@@ -93,7 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const Tool tools[] = {Tool::Single, Tool::Group, Tool::Flood, Tool::RectangleFill};
         for (int k = 0; k < 4; ++k) {
             int32_t code = (tile_pick + k * 7) % 41;
-            Painter p(s, i, root, pictures(), code, tools[k]);
+            SpriteCellPictures cells(root, pictures());
+            Painter p(s, i, cells, code, tools[k]);
             int32_t x = 16 + (k * 37) % (cols * 16 + 40) - 20;
             int32_t y = 16 + (k * 53) % (rows * 16 + 40) - 20;
             PaintResult r = p.paint_pixel(x, y);
@@ -113,7 +114,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     int32_t step = 0;
                     rect_step(ed, s.levels[size_t(i)], {int32_t(b) % rows, int32_t(b / 3) % cols}, tool,
                               [&](int32_t r, int32_t c) {
-                                  check(!Painter(s, i, root, pictures(), ed.chosen_tile, tool).paint_cell(c, r).failed);
+                                  SpriteCellPictures cells(root, pictures());
+                                  check(!Painter(s, i, cells, ed.chosen_tile, tool).paint_cell(c, r).failed);
                               },
                               step);
                     check_counts(s.levels[size_t(i)]);

@@ -377,15 +377,17 @@ void MainWindow::build_frame() {
         if (auto* w = tools_bar->widgetForAction(a)) w->setObjectName(QString::fromLatin1(name));
         return a;
     };
-    single_tool = tool("single_tool", QStringLiteral("Single"));
+    for (const ToolButton& b : tool_buttons) {
+        if (b.tool == Tool::RectangleFill) {
+            select_tool = tool("select_tool", QStringLiteral("Select"));
+            select_tool->setEnabled(false);
+            select_tool->setVisible(false);
+        }
+        QAction* a = tool(b.name, QString::fromLatin1(b.hint));
+        a->setData(int(b.tool));
+        this->*b.button = a;
+    }
     single_tool->setChecked(true);
-    flood_tool = tool("flood_tool", QStringLiteral("Flood"));
-    group_tool = tool("group_tool", QStringLiteral("Group"));
-    select_tool = tool("select_tool", QStringLiteral("Select"));
-    select_tool->setEnabled(false);
-    select_tool->setVisible(false);
-    rectangle_fill_tool = tool("rectangle_fill_tool", QStringLiteral("Rectangle fill"));
-    rectangle_tool = tool("rectangle_tool", QStringLiteral("Rectangle"));
     separator(tools_bar, "tools_bar_separator");
     auto button = [this](const char* name, const QString& hint) {
         QAction* a = tools_bar->addAction(button_glyph(QString::fromLatin1(name)), hint);
@@ -539,11 +541,10 @@ void MainWindow::connect_handlers() {
     connect(infotrons_needed_edit, &QLineEdit::textChanged, this, [this](const QString&) { infotrons_needed_edited(); });
     connect(all_box, &QCheckBox::toggled, this, [this](bool) { all_toggled(); });
 
-    connect(single_tool, &QAction::triggered, this, [this] { single_tool_chosen(); });
-    connect(flood_tool, &QAction::triggered, this, [this] { flood_tool_chosen(); });
-    connect(group_tool, &QAction::triggered, this, [this] { group_tool_chosen(); });
-    connect(rectangle_fill_tool, &QAction::triggered, this, [this] { rectangle_fill_tool_chosen(); });
-    connect(rectangle_tool, &QAction::triggered, this, [this] { rectangle_tool_chosen(); });
+    for (const ToolButton& b : tool_buttons) {
+        QAction* a = this->*b.button;
+        connect(a, &QAction::triggered, this, [this, a] { tool_chosen(a); });
+    }
     connect(copy_level_button, &QAction::triggered, this, [this] { copy_current_level(); });
     connect(paste_level_button, &QAction::triggered, this, [this] { paste_into_current_level(); });
     for (QAction* a : palette_buttons)

@@ -26,6 +26,7 @@
 #include "window/level_list_model.h"
 #include "window/reopen_list.h"
 #include "window/main_window.h"
+#include "window/step_report.h"
 
 namespace {
 
@@ -301,7 +302,7 @@ bool MainWindow::close_collection() {
     coll.file_format = format_none;
     for (int i = 1; i <= 4; ++i) status_panels->set_panel_text(i, QString());
 
-    int step = 0;
+    StepReport step(QStringLiteral("Ошибка закрытия коллекции уровней № "));
     bool step_failed = false;
     SaveAttempt unsaved;  // a Yes whose save did not happen
     unsaved.written = true;
@@ -328,7 +329,7 @@ bool MainWindow::close_collection() {
         step_failed = true;
     }
     if (step_failed) {
-        stop_close(before, QStringLiteral("Ошибка закрытия коллекции уровней № ") + QString::number(step), false);
+        stop_close(before, step.message(), false);
         return false;
     }
     if (!unsaved.written) {
@@ -365,7 +366,7 @@ bool MainWindow::close_collection() {
         all_box->setChecked(false);
         counters_label->clear();
     } catch (...) {
-        show_error(QStringLiteral("Ошибка закрытия коллекции уровней № ") + QString::number(step));
+        show_error(step.message());
     }
     return true;
 }

@@ -14,6 +14,7 @@
 #include "editor/counters.h"
 #include "window/cp1251_text.h"
 #include "window/main_window.h"
+#include "window/step_report.h"
 
 int MainWindow::current_index() const { return level_list ? level_list->currentIndex() : -1; }
 
@@ -24,12 +25,10 @@ LevelRecord* MainWindow::current_level() {
 }
 
 void MainWindow::level_chosen() {
-    int step = 0;
+    StepReport step(QStringLiteral("Error in combobox2change № "));
     try {
         int32_t ports = 0;
         clear_cursor_image();
-        step = 1;
-        ports = 0;
         step = 2;
         // A selection that names no level (an empty list) shows nothing.
         LevelRecord* level = coll.collection_loaded ? current_level() : nullptr;
@@ -79,6 +78,6 @@ void MainWindow::level_chosen() {
         step = 14;
         if (ports > 7) show_notice(QStringLiteral("The special ports must be not more 7"));
     } catch (...) {
-        show_error(QStringLiteral("Error in combobox2change № ") + QString::number(step));
+        show_error(step.message());
     }
 }

@@ -86,6 +86,18 @@ public:
     QAction* select_tool = nullptr;          // "Select" (hidden, disabled)
     QAction* rectangle_fill_tool = nullptr;  // "Rectangle fill"
     QAction* rectangle_tool = nullptr;       // "Rectangle"
+    // The drawing tools' buttons in toolbar order (tools.cpp), Select, which is no tool, standing
+    // between Group and Rectangle fill: each one's member, component name and hint, and the cursor
+    // picture that follows the pointer while it is down (nullptr: the chosen tile's own). A button
+    // carries its tool as its data.
+    struct ToolButton {
+        Tool tool;
+        QAction* MainWindow::*button;
+        const char* name;
+        const char* hint;
+        const char* cursor_picture;
+    };
+    static const std::array<ToolButton, 5> tool_buttons;
     QAction* copy_level_button = nullptr;    // "Copy Level to clipboard"
     QAction* paste_level_button = nullptr;   // "Paste Level from clipboard"
 
@@ -185,11 +197,7 @@ public:
     void level_chosen();
     void frame_tick(int lag_count);
     void palette_clicked(QAction* sender);  // palette
-    void single_tool_chosen();
-    void flood_tool_chosen();
-    void group_tool_chosen();
-    void rectangle_fill_tool_chosen();
-    void rectangle_tool_chosen();
+    void tool_chosen(QAction* sender);      // a tool button of tool_buttons
     TileSprite* create_cursor_image(const std::string& name);
     void clear_cursor_image();
     void clear_group_cursor_images();

@@ -5,6 +5,7 @@
 #include "editor/painting.h"
 #include "editor/rect_preview.h"
 #include "window/main_window.h"
+#include "window/step_report.h"
 
 namespace {
 
@@ -44,23 +45,19 @@ void MainWindow::view_mouse_down(MouseButton, ShiftState shift, int x, int y) {
 }
 
 void MainWindow::view_mouse_move(ShiftState shift, int x, int y) {
-    int32_t step = 1;
+    StepReport step(QStringLiteral("Error in Drawmousemove № "), 1);
     try {
         Sprite& root = sprite_engine.root;
         const Tool tool = current_tool();
         CellPos cell;
         if (ed.cursor_image) {
-            step = 2;
             TileSprite& cursor = *ed.cursor_image;
             if (!cursor.visible) {
-                step = 2001;
                 cursor.visible = true;
                 if (tool == Tool::Group) {
-                    step = 2002;
                     for (TileSprite* s : ed.group_cursor_images)
                         if (s && !s->visible) s->visible = true;
                 }
-                step = 2003;
             }
             const CursorPos at = cursor_position(x, y, cursor.width, cursor.height, root.x(), root.y(), tool);
             step = 2004;
@@ -82,14 +79,13 @@ void MainWindow::view_mouse_move(ShiftState shift, int x, int y) {
             if (coll.file_format != format_none)
                 status_panels->set_panel_text(2, QStringLiteral("Cursor.i=") + QString::number(cell.row) +
                                                   QStringLiteral(", j=") + QString::number(cell.col));
-            step = 6;
         }
         step = 7;
         if (ed.rect_dragging && is_rectangle_tool(tool) && may_paint(ed, shift)) {
             const int32_t index = current_index();
             if (level_is_current(coll, index)) {
                 rect_step(ed, coll.levels[size_t(index)], cell, tool,
-                          [this](int32_t row, int32_t col) { paint_cell(col, row); }, step);
+                          [this](int32_t row, int32_t col) { paint_cell(col, row); }, step.counter());
             }
         } else if (may_paint(ed, shift)) {
             paint_at_pixel(x, y);
@@ -100,9 +96,8 @@ void MainWindow::view_mouse_move(ShiftState shift, int x, int y) {
             if (coll.file_format != format_none)
                 status_panels->set_panel_text(4, xy_text("Engine.x=", root.x(), root.y()));
         }
-        step = 9;
     } catch (...) {
-        show_error(QStringLiteral("Error in Drawmousemove № ") + QString::number(step));
+        show_error(step.message());
     }
 }
 

@@ -3,10 +3,12 @@
 
 #include <QLabel>
 
+#include "editor/cell_sprites.h"
 #include "editor/counters.h"
 #include "editor/geometry.h"
 #include "editor/painting.h"
 #include "window/main_window.h"
+#include "window/step_report.h"
 
 namespace {
 
@@ -17,17 +19,18 @@ void show_counters(MainWindow& w, const LevelRecord& level) {
 }  // namespace
 
 void MainWindow::paint_at_pixel(int x, int y) {
-    int32_t step = 1;
+    StepReport step(QStringLiteral("Error in Updateimageobject "), 1);
     try {
         if (!ed.cursor_image || !coll.collection_loaded) return;
         const int32_t index = current_index();
-        Painter painter(coll, index, sprite_engine.root, tile_pictures.items, ed.chosen_tile, current_tool());
+        SpriteCellPictures cells(sprite_engine.root, tile_pictures.items);
+        Painter painter(coll, index, cells, ed.chosen_tile, current_tool());
         const PaintResult r = painter.paint_pixel(x, y);
         step = r.step;
         if (r.counters_changed) show_counters(*this, coll.levels[size_t(index)]);
-        if (r.failed) show_error(QStringLiteral("Error in Updateimageobject ") + QString::number(step));
+        if (r.failed) show_error(step.message());
     } catch (...) {
-        show_error(QStringLiteral("Error in Updateimageobject ") + QString::number(step));
+        show_error(step.message());
     }
 }
 

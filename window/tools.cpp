@@ -1,17 +1,17 @@
 // Choosing the tile and the tool, and the cursor images that show the choice over the map.
 
 #include <QAction>
+#include <QActionGroup>
 #include <QVariant>
 
 #include "editor/cell_sprites.h"
 #include "editor/tile_table.h"
 #include "window/main_window.h"
+#include "window/step_report.h"
 
 namespace {
 
 const char* const kFloodPicture = "zalivka";
-const char* const kRectanglePicture = "Rectangle";
-const char* const kRectangleFillPicture = "RectangleFill";
 
 // A palette button's tile code: its data, or its row of the palette table when it carries none.
 int32_t tag_of(const QAction* button) {
@@ -24,12 +24,18 @@ int32_t tag_of(const QAction* button) {
 
 }  // namespace
 
+const std::array<MainWindow::ToolButton, 5> MainWindow::tool_buttons = {{
+    {Tool::Single, &MainWindow::single_tool, "single_tool", "Single", nullptr},
+    {Tool::Flood, &MainWindow::flood_tool, "flood_tool", "Flood", kFloodPicture},
+    {Tool::Group, &MainWindow::group_tool, "group_tool", "Group", nullptr},
+    {Tool::RectangleFill, &MainWindow::rectangle_fill_tool, "rectangle_fill_tool", "Rectangle fill", "RectangleFill"},
+    {Tool::Rectangle, &MainWindow::rectangle_tool, "rectangle_tool", "Rectangle", "Rectangle"},
+}};
+
 Tool MainWindow::current_tool() const {
-    if (group_tool->isChecked()) return Tool::Group;
-    if (flood_tool->isChecked()) return Tool::Flood;
-    if (rectangle_fill_tool->isChecked()) return Tool::RectangleFill;
-    if (rectangle_tool->isChecked()) return Tool::Rectangle;
-    return Tool::Single;
+    // Select carries no tool, and it never is down.
+    const QAction* down = tool_group->checkedAction();
+    return down && down->data().isValid() ? Tool(down->data().toInt()) : Tool::Single;
 }
 
 TileSprite* MainWindow::create_cursor_image(const std::string& name) {
@@ -68,14 +74,13 @@ void MainWindow::clear_tool() {
 }
 
 void MainWindow::palette_clicked(QAction* sender) {
-    int step = 0;
+    StepReport step(QStringLiteral("Error in Toolbutton32click № "));
     try {
         clear_cursor_image();
         step = 5;
         const int32_t tag = tag_of(sender);
         const std::string picture = picture_of_code(tag);
         ed.cursor_image = create_cursor_image(picture);
-        step = 6;
         ed.chosen_tile = tag;
         step = 7;
         if (group_tool->isChecked()) {
@@ -87,9 +92,8 @@ void MainWindow::palette_clicked(QAction* sender) {
             delete tile_image;
             ed.cursor_image = create_cursor_image(kFloodPicture);
         }
-        step = 8;
     } catch (...) {
-        show_error(QStringLiteral("Error in Toolbutton32click № ") + QString::number(step));
+        show_error(step.message());
     }
 }
 
@@ -104,34 +108,16 @@ void choose_clear_when_none(MainWindow& w) {
 
 }  // namespace
 
-void MainWindow::single_tool_chosen() {
+void MainWindow::tool_chosen(QAction* sender) {
+    const Tool tool = Tool(sender->data().toInt());
+    const char* cursor_picture = nullptr;
+    for (const ToolButton& b : tool_buttons)
+        if (b.tool == tool) cursor_picture = b.cursor_picture;
     clear_cursor_image();
     choose_clear_when_none(*this);
-    ed.cursor_image = create_cursor_image(picture_of_code(ed.chosen_tile));
-}
-
-void MainWindow::group_tool_chosen() {
-    clear_cursor_image();
-    choose_clear_when_none(*this);
-    const std::string picture = picture_of_code(ed.chosen_tile);
+    const std::string picture = cursor_picture ? cursor_picture : picture_of_code(ed.chosen_tile);
     ed.cursor_image = create_cursor_image(picture);
-    for (TileSprite*& slot : ed.group_cursor_images) slot = create_cursor_image(picture);
-}
-
-void MainWindow::flood_tool_chosen() {
-    clear_cursor_image();
-    choose_clear_when_none(*this);
-    ed.cursor_image = create_cursor_image(kFloodPicture);
-}
-
-void MainWindow::rectangle_fill_tool_chosen() {
-    clear_cursor_image();
-    choose_clear_when_none(*this);
-    ed.cursor_image = create_cursor_image(kRectangleFillPicture);
-}
-
-void MainWindow::rectangle_tool_chosen() {
-    clear_cursor_image();
-    choose_clear_when_none(*this);
-    ed.cursor_image = create_cursor_image(kRectanglePicture);
+    // The Group brush shows its eight cells around the pointer too.
+    if (tool == Tool::Group)
+        for (TileSprite*& slot : ed.group_cursor_images) slot = create_cursor_image(picture);
 }

@@ -54,7 +54,8 @@ protected:
     }
     TileSprite* sprite(int r, int c) { return dynamic_cast<TileSprite*>(root.find_first_at(c * 16.0, r * 16.0)); }
     PaintResult paint(int r, int c, int32_t code, Tool tool = Tool::Single) {
-        Painter p(coll, index, root, pics, code, tool);
+        SpriteCellPictures cells(root, pics);
+        Painter p(coll, index, cells, code, tool);
         return p.paint_cell(c, r);
     }
     // Grid, image byte and sprite picture agree on every cell.
@@ -186,7 +187,8 @@ TEST_F(PaintTest, PixelEdgesOfTheLevel) {
     };
     for (const Case& k : cases) {
         coll.collection_modified = false;
-        Painter p(coll, index, root, pics, 1, Tool::Single);
+        SpriteCellPictures cells(root, pics);
+        Painter p(coll, index, cells, 1, Tool::Single);
         PaintResult r = p.paint_pixel(k.x, k.y);
         EXPECT_EQ(r.painted, k.painted) << k.x << "," << k.y;
         EXPECT_EQ(coll.collection_modified, k.painted);
@@ -204,7 +206,8 @@ TEST_F(PaintTest, PixelEdgesOfTheLevel) {
 TEST_F(PaintTest, ScrolledViewPaintsTheCellUnderThePixel) {
     load_classic(2);
     root.set_pos(-37, 5);
-    Painter p(coll, index, root, pics, 7, Tool::Single);
+    SpriteCellPictures cells(root, pics);
+    Painter p(coll, index, cells, 7, Tool::Single);
     PaintResult r = p.paint_pixel(-37 + 16 * 10, 5 + 16 * 3 + 15);
     EXPECT_EQ(r.cell, (CellPos{3, 10}));
     r = p.paint_cell(11, 4);
@@ -280,7 +283,8 @@ TEST_F(PaintTest, NothingIsPaintedWithoutACurrentLevel) {
     for (const Case& k : cases) {
         CollectionState saved = coll;
         k.setup();
-        Painter p(coll, k.index, root, pics, 1, Tool::Flood);
+        SpriteCellPictures cells(root, pics);
+        Painter p(coll, k.index, cells, 1, Tool::Flood);
         PaintResult r = p.paint_pixel(20, 20);
         EXPECT_FALSE(r.painted) << k.what;
         EXPECT_FALSE(r.failed) << k.what;
@@ -356,7 +360,8 @@ TEST_F(PaintTest, MissingPictureFailsAtStepFiveWithTheImageListsText) {
     it.name = "pom5";
     it.width = it.height = 16;
     few.add(it);
-    Painter p(coll, index, root, few, 1, Tool::Single);
+    SpriteCellPictures cells(root, few);
+    Painter p(coll, index, cells, 1, Tool::Single);
     PaintResult r = p.paint_cell(0, 0);
     EXPECT_TRUE(r.failed);
     EXPECT_EQ(r.step, 5);

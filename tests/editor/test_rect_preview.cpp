@@ -42,13 +42,15 @@ protected:
     }
     int32_t grid(int r, int c) { return coll.levels[0].tiles[size_t(r)][size_t(c)]; }
     void set_grid(int r, int c, int32_t code) {
-        Painter(coll, 0, root, pics, code, Tool::Single).paint_cell(c, r);
+        SpriteCellPictures cells(root, pics);
+        Painter(coll, 0, cells, code, Tool::Single).paint_cell(c, r);
         original[size_t(r)][size_t(c)] = code;
     }
     // The press as the window does it: the anchor cell takes the tile at once.
     void press(CellPos anchor) {
         rect_press(ed, anchor);
-        Painter(coll, 0, root, pics, ed.chosen_tile, tool).paint_cell(anchor.col, anchor.row);
+        SpriteCellPictures cells(root, pics);
+        Painter(coll, 0, cells, ed.chosen_tile, tool).paint_cell(anchor.col, anchor.row);
     }
     RectStepResult move(CellPos cell) {
         writes.clear();
@@ -56,7 +58,8 @@ protected:
         return rect_step(ed, coll.levels[0], cell, tool,
                          [&](int32_t r, int32_t c) {
                              writes.push_back({r, c, ed.chosen_tile});
-                             Painter(coll, 0, root, pics, ed.chosen_tile, tool).paint_cell(c, r);
+                             SpriteCellPictures cells(root, pics);
+                             Painter(coll, 0, cells, ed.chosen_tile, tool).paint_cell(c, r);
                          },
                          step);
     }

@@ -304,7 +304,7 @@ TEST_F(PropertyTest, PasteGivesTheCopiedRecordByteForByteAndRebuildsTheView) {
 
     pick(5);
     w.ed.chosen_tile = 1;
-    w.single_tool_chosen();  // a cursor image, to see it go
+    w.tool_chosen(w.single_tool);  // a cursor image, to see it go
     w.sprite_engine.root.set_pos(40, 50);
     w.coll.collection_modified = false;
     click(w.paste_level_button);

@@ -178,7 +178,7 @@ TEST_F(PortTest, StaleEntriesAreDroppedAndTheClickedOneIsEditedAtItsNewSlot) {
     MainWindow& w = win();
     // Paint over slot 1's cell.
     w.ed.chosen_tile = 2;
-    w.single_tool_chosen();
+    w.tool_chosen(w.single_tool);
     QTest::mouseClick(view(), Qt::LeftButton, {}, at(2, 2));
     w.clear_cursor_image();
     w.clear_tool();
