@@ -699,8 +699,8 @@ std::optional<RegistryDocument> RegistryDocument::parse(const std::string& input
     // Lines end with LF, CRLF or a lone CR; each is kept as read, without its end.
     std::vector<std::string_view> lines;
     for (size_t start = 0; start < text.size();) {
-        size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) end = text.size();
+        size_t end = start;
+        while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
         lines.push_back(text.substr(start, end - start));
         if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
         start = end + 1;
@@ -717,6 +717,7 @@ std::optional<RegistryDocument> RegistryDocument::parse(const std::string& input
     std::unordered_map<std::string, std::pair<size_t, size_t>> counted;
     long current = -1;  // index of the section being read; -1 before the first
     std::string current_key;  // its lower-cased path and "\n"
+    std::string name_key;     // that and a lower-cased value name
     for (; i < lines.size(); ++i) {
         const std::string_view raw = lines[i];
         const std::string_view line = trim_blanks(raw);
@@ -756,16 +757,22 @@ std::optional<RegistryDocument> RegistryDocument::parse(const std::string& input
         }
 
         value.raw = std::string(raw);
-        std::string joined(data);
-        if (starts_with_word(data, "hex")) take_continuation(lines, i, value.raw, joined);
-        if (!read_data(joined, value)) {
+        std::string joined;
+        if (starts_with_word(data, "hex")) {
+            joined = data;
+            take_continuation(lines, i, value.raw, joined);
+            data = joined;
+        }
+        if (!read_data(data, value)) {
             value.type = RegistryValue::Other;
             value.text.clear();
         }
 
         // A name given again in the key: the later data counts; the earlier line stays where it stands.
         std::vector<RegistryValue>& values = doc.keys[size_t(current)].values;
-        auto [at, added] = counted.try_emplace(current_key + lowered(value.name), size_t(current), values.size());
+        name_key.assign(current_key);
+        for (char c : value.name) name_key += lower(c);
+        auto [at, added] = counted.try_emplace(name_key, size_t(current), values.size());
         if (!added) {
             doc.keys[at->second.first].values[at->second.second].type = RegistryValue::Shadowed;
             at->second = {size_t(current), values.size()};
