@@ -11,6 +11,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
@@ -25,28 +26,27 @@ const char* const kHeader = "REGEDIT4";
 char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 
 // Key and value names are matched without regard to case, ASCII letters only.
-bool same_name(const std::string& a, const std::string& b) {
+bool same_name(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
         if (lower(a[i]) != lower(b[i])) return false;
     return true;
 }
 
-bool starts_with_name(const std::string& s, const std::string& prefix) {
+bool starts_with_name(std::string_view s, std::string_view prefix) {
     return s.size() >= prefix.size() && same_name(s.substr(0, prefix.size()), prefix);
 }
 
-// The value of that name; kept lines and shadowed copies name none.
-template <class Key>
-auto find_value(Key& key, const std::string& name) -> decltype(&key.values.front()) {
-    for (auto& v : key.values)
-        if (v.listed() && same_name(v.name, name)) return &v;
-    return nullptr;
+// What names are indexed by.
+std::string lowered(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = lower(c);
+    return out;
 }
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
-std::string trim_blanks(const std::string& s) {
+std::string_view trim_blanks(std::string_view s) {
     size_t b = 0, e = s.size();
     while (b < e && is_blank(s[b])) ++b;
     while (e > b && is_blank(s[e - 1])) --e;
@@ -73,7 +73,7 @@ void put_quoted(std::string& out, const std::string& s) {
 }
 
 // Reads a quoted name or text at line[pos] ('"'); pos ends after the closing quote.
-bool take_quoted(const std::string& line, size_t& pos, std::string& out) {
+bool take_quoted(std::string_view line, size_t& pos, std::string& out) {
     if (pos >= line.size() || line[pos] != '"') return false;
     ++pos;
     out.clear();
@@ -92,7 +92,7 @@ bool take_quoted(const std::string& line, size_t& pos, std::string& out) {
 }
 
 // "xx,xx,...": bytes in hex, two digits each; empty gives no bytes.
-bool take_hex_bytes(const std::string& list, std::string& out) {
+bool take_hex_bytes(std::string_view list, std::string& out) {
     out.clear();
     std::string s;
     for (char c : list)
@@ -170,26 +170,30 @@ FileStamp stamp_of(const struct stat& st) {
     return s;
 }
 
-enum class ReadResult { Ok, Missing, Failed };
+// NotRegular: a FIFO, a device, a folder; Failed: a file that cannot be read (errno says why).
+enum class ReadResult { Ok, Missing, NotRegular, Failed };
 
+// Only a regular file is read. It is opened without waiting, so a FIFO with no writer, or a
+// device, cannot hold up the program; its type is looked at before anything is read from it.
 ReadResult read_whole(const std::string& path, std::string& out, FileStamp* stamp = nullptr) {
     out.clear();
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? ReadResult::Missing : ReadResult::Failed;
-    struct stat st {};
-    if (fstat(fd, &st) != 0) {
+    auto fail = [fd](ReadResult result) {
+        const int error = errno;
         close(fd);
-        return ReadResult::Failed;
-    }
+        errno = error;
+        return result;
+    };
+    struct stat st {};
+    if (fstat(fd, &st) != 0) return fail(ReadResult::Failed);
+    if (!S_ISREG(st.st_mode)) return fail(ReadResult::NotRegular);
     if (stamp) *stamp = stamp_of(st);
     char buf[65536];
     while (true) {
         ssize_t n = read(fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            close(fd);
-            return ReadResult::Failed;
-        }
+        if (n < 0) return fail(ReadResult::Failed);
         if (n == 0) break;
         out.append(buf, size_t(n));
     }
@@ -253,6 +257,32 @@ bool replace_whole(const std::string& path, const std::string& text, FileStamp& 
         close(dir);
     }
     return true;
+}
+
+// Only a writer holding the lock makes the temporaries above, so one found while the lock is held
+// is left from a write that was killed: it goes. Only names made as mkostemp makes them for this
+// file (its name, ".", six letters or digits), and only regular files.
+void remove_leftover_copies(const std::string& path) {
+    const std::string folder = folder_of(path);
+    const size_t slash = path.rfind('/');
+    const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + ".";
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return;
+    std::vector<std::string> left;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name.size() != prefix.size() + 6 || name.substr(0, prefix.size()) != prefix) continue;
+        bool made_here = true;
+        for (char c : name.substr(prefix.size()))
+            made_here = made_here && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'));
+        if (made_here) left.emplace_back(name);
+    }
+    closedir(dir);
+    for (const std::string& name : left) {
+        const std::string copy = folder + "/" + name;
+        struct stat st {};
+        if (lstat(copy.c_str(), &st) == 0 && S_ISREG(st.st_mode)) unlink(copy.c_str());
+    }
 }
 
 // How long a change waits for another editor's change before it gives up. Once a wait has run
@@ -358,28 +388,60 @@ void leave_pinned(const std::string& file, std::string& message) {
                   "\" could not be read. It is read-only, so it is left as it is and the settings are not kept.";
 }
 
+// A settings path that is no regular file (a FIFO, a device, a folder) or a file that cannot be
+// read is left where and as it is, and the settings are not kept. Said once in this run.
+void leave_unreadable(const std::string& file, ReadResult result, int error, std::string& message) {
+    if (!first_telling(file)) return;
+    if (result == ReadResult::NotRegular)
+        message = "The settings file \"" + file +
+                  "\" could not be read. It is not a regular file, so it is left as it is and the settings are not kept.";
+    else
+        message = "The settings file \"" + file + "\" could not be read (" + std::strerror(error) +
+                  "), so it is left as it is and the settings are not kept.";
+}
+
 }  // namespace
 
-// One parsed version of the store, with its values found by key and name without a walk.
+// One parsed version of the store, with its keys and values found by path and name without a
+// walk. Never changed once made, so threads share it.
 struct SettingsStore::Snapshot {
     RegistryDocument doc;
     std::unordered_map<std::string, const RegistryValue*> values;  // lower-cased "key\nname"
+    std::unordered_map<std::string, std::vector<const RegistryKeyData*>> sections;  // lower-cased path
 
     explicit Snapshot(RegistryDocument parsed) : doc(std::move(parsed)) {
         for (const RegistryKeyData& key : doc.keys) {
             if (!key.raw_header.empty()) continue;
+            sections[lowered(key.path)].push_back(&key);
+            // A value listed in an earlier section of the key is shadowed by this one's.
             for (const RegistryValue& v : key.values)
-                if (v.listed()) values.emplace(index_name(key.path, v.name), &v);
+                if (v.listed()) values[index_name(key.path, v.name)] = &v;
         }
     }
     static std::string index_name(const std::string& key, const std::string& name) {
-        std::string s = key + '\n' + name;
-        for (char& c : s) c = lower(c);
-        return s;
+        return lowered(key + '\n' + name);
     }
     const RegistryValue* find(const std::string& key, const std::string& name) const {
         auto it = values.find(index_name(key, name));
         return it == values.end() ? nullptr : it->second;
+    }
+    // The key's value names across its sections, in file order.
+    std::vector<std::string> names(const std::string& key) const {
+        std::vector<std::string> out;
+        auto it = sections.find(lowered(key));
+        if (it == sections.end()) return out;
+        for (const RegistryKeyData* section : it->second)
+            for (const RegistryValue& v : section->values)
+                if (v.listed()) out.push_back(v.name);
+        return out;
+    }
+    // A key exists when it has a section of its own or is the parent of one, as in the registry.
+    bool has_key(const std::string& path) const {
+        if (same_name(path, kHive) || sections.count(lowered(path))) return true;
+        const std::string parent = path + "\\";
+        for (const RegistryKeyData& k : doc.keys)
+            if (k.raw_header.empty() && starts_with_name(k.path, parent)) return true;
+        return false;
     }
 };
 
@@ -435,7 +497,14 @@ std::shared_ptr<const Snapshot> load_for_reading() {
     }
     std::string text;
     FileStamp stamp;
-    if (read_whole(store, text, &stamp) != ReadResult::Ok) return empty_document();
+    const ReadResult read = read_whole(store, text, &stamp);
+    if (read == ReadResult::NotRegular || read == ReadResult::Failed) {
+        const int error = errno;
+        std::string message;
+        leave_unreadable(store, read, error, message);
+        if (!message.empty()) tell(message);
+    }
+    if (read != ReadResult::Ok) return empty_document();
     if (auto doc = RegistryDocument::parse(text)) {
         auto shared = std::make_shared<const Snapshot>(std::move(*doc));
         remember(store, stamp, old_enough(stamp), shared);
@@ -479,9 +548,17 @@ bool modify(Edit change) {
         RegistryDocument doc;
         bool readable = true;
         // Parsed afresh: a change must start from exactly what is in the file now.
-        switch (read_whole(target, text)) {
+        const ReadResult read = read_whole(target, text);
+        const int error = errno;
+        // Beside a device or a FIFO no write of ours was ever made.
+        if (read != ReadResult::NotRegular) remove_leftover_copies(target);
+        switch (read) {
         case ReadResult::Missing: break;
-        case ReadResult::Failed: readable = false; break;  // writing now would lose what it holds
+        case ReadResult::NotRegular:
+        case ReadResult::Failed:  // writing now would lose what it holds, or replace what is no file
+            leave_unreadable(store, read, error, message);
+            readable = false;
+            break;
         case ReadResult::Ok:
             if (auto parsed = RegistryDocument::parse(text)) doc = std::move(*parsed);
             else if (read_only(target)) {
@@ -523,25 +600,19 @@ bool key_exists(const RegistryDocument& doc, const std::string& path) {
     return false;
 }
 
-const RegistryKeyData* find_key(const RegistryDocument& doc, const std::string& path) {
-    for (const RegistryKeyData& k : doc.keys)
-        if (k.raw_header.empty() && same_name(k.path, path)) return &k;
-    return nullptr;
-}
-
 }  // namespace
 
 // ---- RegistryDocument ----
 
 namespace {
 
-bool starts_with_word(const std::string& s, const char* word) {
+bool starts_with_word(std::string_view s, const char* word) {
     const size_t n = std::strlen(word);
     return s.size() >= n && same_name(s.substr(0, n), word);
 }
 
 // What the data after '=' holds, when it is a type this store uses.
-bool read_data(const std::string& data, RegistryValue& value) {
+bool read_data(std::string_view data, RegistryValue& value) {
     if (!data.empty() && data[0] == '"') {
         size_t q = 0;
         if (!take_quoted(data, q, value.text) || q != data.size()) return false;
@@ -549,7 +620,7 @@ bool read_data(const std::string& data, RegistryValue& value) {
         return true;
     }
     if (data.size() > 6 && starts_with_word(data, "dword:")) {
-        std::string digits = data.substr(6);
+        std::string_view digits = data.substr(6);
         if (digits.size() > 8) return false;
         uint32_t n = 0;
         for (char c : digits) {
@@ -571,6 +642,52 @@ bool read_data(const std::string& data, RegistryValue& value) {
     return false;
 }
 
+// A line read as a value: its name ('@' names the unnamed one) and the data after '='. False
+// when the line names no value.
+bool split_value(std::string_view line, std::string& name, std::string_view& data) {
+    size_t pos = 0;
+    name.clear();
+    if (!line.empty() && line[0] == '@') pos = 1;
+    else if (!take_quoted(line, pos, name)) return false;
+    while (pos < line.size() && is_blank(line[pos])) ++pos;
+    if (pos >= line.size() || line[pos] != '=') return false;
+    ++pos;
+    while (pos < line.size() && is_blank(line[pos])) ++pos;
+    data = line.substr(pos);
+    return true;
+}
+
+// A byte list ("name"=hex...) goes on over the lines after one ending in '\', never over a blank
+// one. (A line that only looks like one, under a section the store does not use, too.)
+bool starts_byte_list(std::string_view line) {
+    std::string name;
+    std::string_view data;
+    return split_value(line, name, data) && starts_with_word(data, "hex");
+}
+
+// Takes the lines that continue lines[i] into raw (each after a line end) and into data (trimmed,
+// the '\' dropped); i ends on the last of them.
+void take_continuation(const std::vector<std::string_view>& lines, size_t& i, std::string& raw, std::string& data) {
+    while (!data.empty() && data.back() == '\\' && i + 1 < lines.size() && !trim_blanks(lines[i + 1]).empty()) {
+        data.pop_back();
+        ++i;
+        data += trim_blanks(lines[i]);
+        raw += '\n';
+        raw += lines[i];
+    }
+}
+
+// A kept entry that is a byte list ending in '\' was ended by a blank line (or the end): when
+// another line follows it, a blank line must come between, or the next read would take that line
+// as its continuation.
+bool needs_blank_after(const std::string& raw) {
+    const size_t first_end = raw.find('\n');
+    if (!starts_byte_list(trim_blanks(std::string_view(raw).substr(0, first_end)))) return false;
+    const size_t last = raw.rfind('\n');
+    const std::string_view tail = trim_blanks(last == std::string::npos ? std::string_view(raw) : std::string_view(raw).substr(last + 1));
+    return !tail.empty() && tail.back() == '\\';
+}
+
 }  // namespace
 
 std::optional<RegistryDocument> RegistryDocument::parse(const std::string& input) {
@@ -580,11 +697,11 @@ std::optional<RegistryDocument> RegistryDocument::parse(const std::string& input
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
 
     // Lines end with LF, CRLF or a lone CR; each is kept as read, without its end.
-    std::vector<std::string> lines;
+    std::vector<std::string_view> lines;
     for (size_t start = 0; start < text.size();) {
-        size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) end = text.size();
-        lines.emplace_back(text.substr(start, end - start));
+        size_t end = start;
+        while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
+        lines.push_back(text.substr(start, end - start));
         if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
         start = end + 1;
     }
@@ -596,82 +713,71 @@ std::optional<RegistryDocument> RegistryDocument::parse(const std::string& input
     if (trim_blanks(lines[i]) != kHeader) return std::nullopt;
     ++i;
 
+    // Where the value that counts of each lower-cased "key\nname" stands: a later one shadows it.
+    std::unordered_map<std::string, std::pair<size_t, size_t>> counted;
     long current = -1;  // index of the section being read; -1 before the first
-    auto keep = [&](const std::string& raw) {
-        if (current < 0) {
-            doc.preamble.push_back(raw);
-            return;
-        }
-        RegistryValue line;
-        line.type = RegistryValue::Line;
-        line.raw = raw;
-        doc.keys[size_t(current)].values.push_back(std::move(line));
-    };
+    std::string current_key;  // its lower-cased path and "\n"
+    std::string name_key;     // that and a lower-cased value name
     for (; i < lines.size(); ++i) {
-        const std::string& raw = lines[i];
-        const std::string line = trim_blanks(raw);
+        const std::string_view raw = lines[i];
+        const std::string_view line = trim_blanks(raw);
         if (line.empty()) continue;  // blank lines are the writer's own layout
         if (line[0] == '[') {
+            RegistryKeyData key;
             if (line.size() >= 3 && line.back() == ']' && line[1] != '-') {
-                std::string path = line.substr(1, line.size() - 2);
-                current = -1;
-                for (size_t k = 0; k < doc.keys.size(); ++k)
-                    if (doc.keys[k].raw_header.empty() && same_name(doc.keys[k].path, path)) current = long(k);
-                if (current < 0) {
-                    doc.keys.push_back(RegistryKeyData{path, {}, {}});
-                    current = long(doc.keys.size() - 1);
-                }
+                key.path = std::string(line.substr(1, line.size() - 2));
+                key.header_line = std::string(raw);
+                current_key = lowered(key.path) + '\n';
             } else {
-                doc.keys.push_back(RegistryKeyData{{}, {}, raw});
-                current = long(doc.keys.size() - 1);
+                key.raw_header = std::string(raw);
             }
+            doc.keys.push_back(std::move(key));
+            current = long(doc.keys.size() - 1);
             continue;
         }
-        if (current < 0 || !doc.keys[size_t(current)].raw_header.empty() || line[0] == ';') {
-            keep(raw);
+        RegistryValue value;
+        std::string_view data;
+        const bool named = split_value(line, value.name, data);
+        if (current < 0 || !doc.keys[size_t(current)].raw_header.empty() || line[0] == ';' || !named) {
+            // Kept as read; a byte list with the lines that continue it.
+            std::string kept(raw);
+            if (starts_byte_list(line)) {
+                std::string joined(line);
+                take_continuation(lines, i, kept, joined);
+            }
+            if (current < 0) {
+                doc.preamble.push_back(std::move(kept));
+            } else {
+                RegistryValue entry;
+                entry.type = RegistryValue::Line;
+                entry.raw = std::move(kept);
+                doc.keys[size_t(current)].values.push_back(std::move(entry));
+            }
             continue;
         }
 
-        RegistryValue value;
-        size_t pos = 0;
-        if (line[0] == '@') {
-            pos = 1;  // the key's unnamed value
-        } else if (!take_quoted(line, pos, value.name)) {
-            keep(raw);
-            continue;
-        }
-        while (pos < line.size() && is_blank(line[pos])) ++pos;
-        if (pos >= line.size() || line[pos] != '=') {
-            keep(raw);
-            continue;
-        }
-        ++pos;
-        while (pos < line.size() && is_blank(line[pos])) ++pos;
-        std::string data = line.substr(pos);
-        value.raw = raw;
-        // Byte lists go on over lines ending in '\', never over a blank one.
+        value.raw = std::string(raw);
+        std::string joined;
         if (starts_with_word(data, "hex")) {
-            while (!data.empty() && data.back() == '\\' && i + 1 < lines.size() && !trim_blanks(lines[i + 1]).empty()) {
-                data.pop_back();
-                ++i;
-                data += trim_blanks(lines[i]);
-                value.raw += '\n';
-                value.raw += lines[i];
-            }
+            joined = data;
+            take_continuation(lines, i, value.raw, joined);
+            data = joined;
         }
         if (!read_data(data, value)) {
             value.type = RegistryValue::Other;
             value.text.clear();
         }
 
-        // A name given again: the later data counts; the earlier line stays where it stands.
+        // A name given again in the key: the later data counts; the earlier line stays where it stands.
         std::vector<RegistryValue>& values = doc.keys[size_t(current)].values;
-        if (RegistryValue* old = find_value(doc.keys[size_t(current)], value.name)) {
-            old->type = RegistryValue::Shadowed;
-            values.insert(values.begin() + (old - values.data()) + 1, std::move(value));
-        } else {
-            values.push_back(std::move(value));
+        name_key.assign(current_key);
+        for (char c : value.name) name_key += lower(c);
+        auto [at, added] = counted.try_emplace(name_key, size_t(current), values.size());
+        if (!added) {
+            doc.keys[at->second.first].values[at->second.second].type = RegistryValue::Shadowed;
+            at->second = {size_t(current), values.size()};
         }
+        values.push_back(std::move(value));
     }
     return doc;
 }
@@ -679,20 +785,22 @@ std::optional<RegistryDocument> RegistryDocument::parse(const std::string& input
 std::string RegistryDocument::serialize() const {
     static const char hex[] = "0123456789abcdef";
     std::string out = std::string(kHeader) + "\n\n";
-    for (const std::string& line : preamble) out += line + '\n';
+    for (size_t n = 0; n < preamble.size(); ++n) {
+        out += preamble[n];
+        out += '\n';
+        if (n + 1 < preamble.size() && needs_blank_after(preamble[n])) out += '\n';
+    }
     if (!preamble.empty()) out += '\n';
     for (const RegistryKeyData& key : keys) {
-        if (key.raw_header.empty()) out += "[" + key.path + "]\n";
-        else out += key.raw_header + '\n';
-        for (const RegistryValue& v : key.values) {
+        if (!key.raw_header.empty()) out += key.raw_header + '\n';
+        else if (!key.header_line.empty()) out += key.header_line + '\n';
+        else out += "[" + key.path + "]\n";
+        for (size_t n = 0; n < key.values.size(); ++n) {
+            const RegistryValue& v = key.values[n];
             if (!v.raw.empty()) {
                 out += v.raw;  // as read: the value is unchanged, or not one this store writes
                 out += '\n';
-                // It ended on a '\' before a blank line or the end: a blank line keeps the next
-                // line from being read as its continuation.
-                const size_t last = v.raw.rfind('\n');
-                const std::string tail = trim_blanks(last == std::string::npos ? v.raw : v.raw.substr(last + 1));
-                if (!tail.empty() && tail.back() == '\\') out += '\n';
+                if (n + 1 < key.values.size() && needs_blank_after(v.raw)) out += '\n';
                 continue;
             }
             if (v.name.empty()) out += '@';
@@ -719,15 +827,44 @@ std::string RegistryDocument::serialize() const {
     return out;
 }
 
-RegistryKeyData* RegistryDocument::find_key(const std::string& path) {
-    for (RegistryKeyData& k : keys)
-        if (k.raw_header.empty() && same_name(k.path, path)) return &k;
+// The index is brought up to date with the sections added since; one that no longer matches
+// (keys changed by hand) is made again.
+const std::vector<size_t>* RegistryDocument::indexed_(const std::string& path) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (indexed_keys_ > keys.size()) {
+            key_index_.clear();
+            indexed_keys_ = 0;
+        }
+        for (; indexed_keys_ < keys.size(); ++indexed_keys_)
+            if (keys[indexed_keys_].raw_header.empty())
+                key_index_[lowered(keys[indexed_keys_].path)].push_back(indexed_keys_);
+        auto it = key_index_.find(lowered(path));
+        if (it == key_index_.end()) return nullptr;
+        bool holds = true;
+        for (size_t k : it->second)
+            holds = holds && k < keys.size() && keys[k].raw_header.empty() && same_name(keys[k].path, path);
+        if (holds) return &it->second;
+        key_index_.clear();
+        indexed_keys_ = 0;
+    }
     return nullptr;
+}
+
+std::vector<size_t> RegistryDocument::sections_of(const std::string& path) {
+    const std::vector<size_t>* found = indexed_(path);
+    return found ? *found : std::vector<size_t>{};
+}
+
+RegistryKeyData* RegistryDocument::find_key(const std::string& path) {
+    const std::vector<size_t>* found = indexed_(path);
+    return found ? &keys[found->back()] : nullptr;
 }
 
 RegistryKeyData& RegistryDocument::find_or_add_key(const std::string& path) {
     if (RegistryKeyData* k = find_key(path)) return *k;
-    keys.push_back(RegistryKeyData{path, {}, {}});
+    RegistryKeyData key;
+    key.path = path;
+    keys.push_back(std::move(key));
     return keys.back();
 }
 
@@ -752,11 +889,11 @@ bool SettingsStore::open_key(const std::string& key, bool can_create) {
     close_key();
     std::string path = full_key_path(key);
     if (path.find_first_of("\r\n") != std::string::npos) return false;  // no section line could hold it
-    if (!key_exists(load_for_reading()->doc, path)) {
+    if (!load_for_reading()->has_key(path)) {
         if (!can_create) return false;
         bool ok = modify([&](RegistryDocument& doc) {
             if (key_exists(doc, path)) return false;
-            doc.keys.push_back(RegistryKeyData{path, {}, {}});
+            doc.find_or_add_key(path);
             return true;
         });
         if (!ok) return false;
@@ -785,44 +922,10 @@ const RegistryValue* SettingsStore::find_(const std::string& name) {
 
 namespace {
 
-std::vector<std::string> names_of(const RegistryKeyData& key) {
-    std::vector<std::string> names;
-    for (const RegistryValue& v : key.values)
-        if (v.listed()) names.push_back(v.name);
-    return names;
-}
-
 std::string string_of(const RegistryValue* v, const std::string& name) {
     if (!v) throw SettingsError("Registry value '" + name + "' not found");
     if (v->type != RegistryValue::String) throw SettingsError("Registry value '" + name + "' is not a string");
     return v->text;
-}
-
-// Sets the value in place (it keeps its position and first spelling) or adds it at the end.
-// False when it already held exactly that.
-bool set_value(RegistryKeyData& key, const RegistryValue& value) {
-    RegistryValue* old = find_value(key, value.name);
-    if (!old) {
-        key.values.push_back(value);
-        return true;
-    }
-    if (old->type == value.type && old->type != RegistryValue::Other && old->text == value.text &&
-        old->dword == value.dword)
-        return false;
-    old->type = value.type;
-    old->text = value.text;
-    old->dword = value.dword;
-    old->raw.clear();  // written here from now on
-    return true;
-}
-
-// Removes the value and its shadowed copies, which would stand for it otherwise.
-bool remove_value(RegistryKeyData& key, const std::string& name) {
-    if (!find_value(key, name)) return false;
-    std::erase_if(key.values, [&](const RegistryValue& v) {
-        return (v.listed() || v.type == RegistryValue::Shadowed) && same_name(v.name, name);
-    });
-    return true;
 }
 
 void check_name(const std::string& name) {
@@ -834,19 +937,11 @@ SettingsError write_failed() {
     return SettingsError("Cannot write the settings file \"" + SettingsStore::store_path() + "\"");
 }
 
-void write_value(bool open, const std::string& key_path, const RegistryValue& value) {
-    if (!open) return;  // a key that could not be opened stores nothing, without a fuss
-    check_name(value.name);
-    bool ok = modify([&](RegistryDocument& doc) { return set_value(doc.find_or_add_key(key_path), value); });
-    if (!ok) throw write_failed();
-}
-
 }  // namespace
 
 std::vector<std::string> SettingsStore::value_names() {
     const Snapshot* snap = snapshot_();
-    const RegistryKeyData* key = snap ? find_key(snap->doc, key_) : nullptr;
-    return key ? names_of(*key) : std::vector<std::string>{};
+    return snap ? snap->names(key_) : std::vector<std::string>{};
 }
 
 bool SettingsStore::value_exists(const std::string& name) { return find_(name) != nullptr; }
@@ -861,28 +956,21 @@ int32_t SettingsStore::read_integer(const std::string& name) {
     return int32_t(v->dword);
 }
 
+// A key that could not be opened stores nothing, without a fuss (edit_key does nothing then).
 void SettingsStore::write_string(const std::string& name, const std::string& value) {
-    RegistryValue v;
-    v.type = RegistryValue::String;
-    v.name = name;
-    v.text = value;
-    write_value(open_, key_, v);
+    edit_key([&](KeyEdit& key) { key.write_string(name, value); });
 }
 
 void SettingsStore::write_integer(const std::string& name, int32_t value) {
-    RegistryValue v;
-    v.type = RegistryValue::Dword;
-    v.name = name;
-    v.dword = uint32_t(value);
-    write_value(open_, key_, v);
+    edit_key([&](KeyEdit& key) { key.write_integer(name, value); });
 }
 
 bool SettingsStore::delete_value(const std::string& name) {
     if (!open_) return false;
     bool existed = false;
     bool ok = modify([&](RegistryDocument& doc) {
-        RegistryKeyData* key = doc.find_key(key_);
-        existed = key && remove_value(*key, name);
+        KeyEdit key(doc, key_);
+        existed = key.delete_value(name);
         return existed;
     });
     return ok && existed;
@@ -890,43 +978,83 @@ bool SettingsStore::delete_value(const std::string& name) {
 
 // ---- one change of a key ----
 
-std::vector<std::string> SettingsStore::KeyEdit::value_names() const { return names_of(key_); }
+// The values that count, in file order across the key's sections.
+std::vector<std::string> SettingsStore::KeyEdit::value_names() const {
+    std::vector<std::string> names;
+    for (size_t k : doc_.sections_of(path_))
+        for (const RegistryValue& v : doc_.keys[k].values)
+            if (v.listed()) names.push_back(v.name);
+    return names;
+}
 
-const RegistryValue* SettingsStore::KeyEdit::find_(const std::string& name) const {
-    auto lowered = [](std::string s) {
-        for (char& c : s) c = lower(c);
-        return s;
-    };
-    if (index_.empty())
-        for (const RegistryValue& v : key_.values)
-            if (v.listed()) index_.emplace(lowered(v.name), &v);
+RegistryValue* SettingsStore::KeyEdit::find_(const std::string& name) const {
+    if (!indexed_) {
+        index_.clear();
+        for (size_t k : doc_.sections_of(path_)) {
+            const std::vector<RegistryValue>& values = doc_.keys[k].values;
+            for (size_t n = 0; n < values.size(); ++n)
+                if (values[n].listed()) index_[lowered(values[n].name)] = Place{k, n};
+        }
+        indexed_ = true;
+    }
     auto it = index_.find(lowered(name));
-    return it == index_.end() ? nullptr : it->second;
+    return it == index_.end() ? nullptr : &doc_.keys[it->second.section].values[it->second.value];
 }
 
 std::string SettingsStore::KeyEdit::read_string(const std::string& name) const { return string_of(find_(name), name); }
 
+// Sets the value in place (its own line alone changes) or adds it at the end of the key's last
+// section. No change when it already held exactly that.
+void SettingsStore::KeyEdit::write_(const RegistryValue& value) {
+    check_name(value.name);
+    if (RegistryValue* old = find_(value.name)) {
+        if (old->type == value.type && old->type != RegistryValue::Other && old->text == value.text &&
+            old->dword == value.dword)
+            return;
+        old->type = value.type;
+        old->text = value.text;
+        old->dword = value.dword;
+        old->raw.clear();  // written here from now on
+    } else {
+        RegistryKeyData& key = doc_.find_or_add_key(path_);
+        key.values.push_back(value);
+        index_[lowered(value.name)] = Place{size_t(&key - doc_.keys.data()), key.values.size() - 1};
+    }
+    changed_ = true;
+}
+
 void SettingsStore::KeyEdit::write_string(const std::string& name, const std::string& value) {
-    check_name(name);
     RegistryValue v;
     v.type = RegistryValue::String;
     v.name = name;
     v.text = value;
-    index_.clear();
-    changed_ = set_value(key_, v) || changed_;
+    write_(v);
 }
 
+void SettingsStore::KeyEdit::write_integer(const std::string& name, int32_t value) {
+    RegistryValue v;
+    v.type = RegistryValue::Dword;
+    v.name = name;
+    v.dword = uint32_t(value);
+    write_(v);
+}
+
+// Removes the value and its shadowed copies, which would stand for it otherwise.
 bool SettingsStore::KeyEdit::delete_value(const std::string& name) {
-    index_.clear();
-    const bool removed = remove_value(key_, name);
-    changed_ = removed || changed_;
-    return removed;
+    if (!find_(name)) return false;
+    for (size_t k : doc_.sections_of(path_))
+        std::erase_if(doc_.keys[k].values, [&](const RegistryValue& v) {
+            return (v.listed() || v.type == RegistryValue::Shadowed) && same_name(v.name, name);
+        });
+    indexed_ = false;
+    changed_ = true;
+    return true;
 }
 
 void SettingsStore::edit_key(const std::function<void(KeyEdit&)>& change) {
     if (!open_) return;
     bool ok = modify([&](RegistryDocument& doc) {
-        KeyEdit edit(doc.find_or_add_key(key_));
+        KeyEdit edit(doc, key_);
         change(edit);
         return edit.changed();
     });
@@ -934,14 +1062,14 @@ void SettingsStore::edit_key(const std::function<void(KeyEdit&)>& change) {
 }
 
 std::vector<SettingsStore::ListedValue> SettingsStore::listed_values() {
-    const Snapshot* snap = snapshot_();
-    const RegistryKeyData* key = snap ? find_key(snap->doc, key_) : nullptr;
     std::vector<ListedValue> out;
-    if (!key) return out;
-    for (const RegistryValue& v : key->values) {
-        if (!v.listed()) continue;
-        ListedValue listed{v.name, std::nullopt};
-        if (v.type == RegistryValue::String) listed.text = v.text;
+    const Snapshot* snap = snapshot_();
+    if (!snap) return out;
+    // Names and values from the one version just read, across every section of the key.
+    for (const std::string& name : snap->names(key_)) {
+        ListedValue listed{name, std::nullopt};
+        const RegistryValue* v = snap->find(key_, name);
+        if (v && v->type == RegistryValue::String) listed.text = v->text;
         out.push_back(std::move(listed));
     }
     return out;

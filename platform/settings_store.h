@@ -22,8 +22,9 @@ struct SettingsError : std::runtime_error {
 struct RegistryValue {
     // Other: a value of a type this store does not use (hex:, hex(2):, a deletion "x"=-) or whose
     // data it cannot read; it is listed, and reading it raises as a wrongly typed value does.
-    // Line: a line that names no value (a comment, a damaged line). Shadowed: a value given again
-    // further down in its key; the later one counts.
+    // Line: a line that names no value (a comment, a damaged line), or a line under a section the
+    // store does not use (a byte list continued with '\' is one). Shadowed: a value given again
+    // further down in its key, in its section or a later one of the same key; the later one counts.
     enum Type { String, Dword, Other, Line, Shadowed } type = String;
     std::string name;  // as written; matched without regard to case
     std::string text;
@@ -40,18 +41,33 @@ struct RegistryKeyData {
     // A section line the store does not use ("[-key]", a damaged one): the section is no key here,
     // and it and every line under it are written back as they were read.
     std::string raw_header;
+    // The section line of a key as read, blanks around it included, written back as it was;
+    // empty for a section made here.
+    std::string header_line;
 };
 
 // The whole store, parsed. Plain data so the reader can be fuzzed.
 struct RegistryDocument {
-    std::vector<std::string> preamble;  // kept lines between the header and the first section
+    // Kept lines between the header and the first section (a byte list continued with '\' is one).
+    std::vector<std::string> preamble;
+    // One per section line, in file order. A key given in several sections keeps each where it
+    // stands; a value given in a later one counts, and the earlier one is Shadowed, as for a value
+    // given twice in one section. Sections are only ever added at the end (the index counts on it).
     std::vector<RegistryKeyData> keys;
     // Parses REGEDIT4 text line by line; nullopt only when it is no settings file at all (no
     // REGEDIT4 header, or binary bytes).
     static std::optional<RegistryDocument> parse(const std::string& text);
     std::string serialize() const;
-    RegistryKeyData* find_key(const std::string& path);  // case-insensitive
+    // The key's last section, where a new value goes; case-insensitive.
+    RegistryKeyData* find_key(const std::string& path);
     RegistryKeyData& find_or_add_key(const std::string& path);
+    // Where in keys the key's sections stand, in file order.
+    std::vector<size_t> sections_of(const std::string& path);
+
+private:
+    const std::vector<size_t>* indexed_(const std::string& path);
+    std::unordered_map<std::string, std::vector<size_t>> key_index_;  // lower-cased path
+    size_t indexed_keys_ = 0;  // keys before this one are in key_index_
 };
 
 class SettingsStore {
@@ -76,23 +92,34 @@ public:
     // True when the value was there and its removal was stored.
     bool delete_value(const std::string& name);
 
-    // The open key inside one change: what edit_key sees and does.
+    // The open key inside one change: what edit_key sees and does. Reads and writes find a value
+    // through an index by name, so an edit of a key of any size stays linear.
     class KeyEdit {
     public:
-        explicit KeyEdit(RegistryKeyData& key) : key_(key) {}
+        KeyEdit(RegistryDocument& doc, const std::string& path) : doc_(doc), path_(path) {}
         std::vector<std::string> value_names() const;
         // Throws SettingsError when missing or not a string.
         std::string read_string(const std::string& name) const;
+        // A value already there keeps its place and first spelling; a new one goes last.
         void write_string(const std::string& name, const std::string& value);
+        void write_integer(const std::string& name, int32_t value);
         bool delete_value(const std::string& name);
         bool changed() const { return changed_; }
 
     private:
-        const RegistryValue* find_(const std::string& name) const;
-        RegistryKeyData& key_;
+        struct Place {
+            size_t section;  // in the document's keys
+            size_t value;
+        };
+        RegistryValue* find_(const std::string& name) const;
+        void write_(const RegistryValue& value);
+        RegistryDocument& doc_;
+        std::string path_;
         bool changed_ = false;
-        // Lower-cased name to value, made at the first read and dropped at every change.
-        mutable std::unordered_map<std::string, const RegistryValue*> index_;
+        // Lower-cased name to the value that counts; made at the first use, made again after a
+        // deletion, kept up to date by a write.
+        mutable std::unordered_map<std::string, Place> index_;
+        mutable bool indexed_ = false;
     };
     // One read-modify-write of the open key under the store's lock: change reads and edits the
     // key as it is in the file now, and what it did is stored in one write. Throws

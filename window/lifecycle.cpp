@@ -167,8 +167,10 @@ bool MainWindow::shut_down() {
     SettingsStore reg;
     if (reg.open_key(kAppKey, true)) {
         try {
-            reg.write_string("openfile", path_bytes(path));
-            reg.write_integer("openlevel", level);
+            reg.edit_key([&](SettingsStore::KeyEdit& key) {
+                key.write_string("openfile", path_bytes(path));
+                key.write_integer("openlevel", level);
+            });
         } catch (const SettingsError&) {
             // the store is a convenience: the next start simply opens nothing
         }

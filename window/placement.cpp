@@ -116,19 +116,19 @@ void save_window_placement(QWidget* form, const QString& app_key) {
         SettingsStore reg;
         if (!reg.open_key(form_key(form, app_key), true)) return;
         const bool maximized = (form->windowState() & Qt::WindowMaximized) != 0;
-        if (!maximized) {
-            try {
-                reg.write_integer("top", form->y());
-                reg.write_integer("left", form->x());
-                reg.write_integer("width", form->width());
-                reg.write_integer("height", form->height());
-            } catch (const SettingsError&) {
-                // the placement is a convenience; the rest of the group is skipped
-            }
-        }
+        // One write of the store for the whole placement.
         try {
-            reg.write_integer("wsMaximized", maximized ? 1 : 0);
+            reg.edit_key([&](SettingsStore::KeyEdit& key) {
+                if (!maximized) {
+                    key.write_integer("top", form->y());
+                    key.write_integer("left", form->x());
+                    key.write_integer("width", form->width());
+                    key.write_integer("height", form->height());
+                }
+                key.write_integer("wsMaximized", maximized ? 1 : 0);
+            });
         } catch (const SettingsError&) {
+            // the placement is a convenience
         }
     } catch (...) {
         report(QStringLiteral("Error in save_to_reestr_param_form"));

@@ -374,6 +374,36 @@ TEST_F(SettingsStoreTest, AReadOnlyStoreFolder) {
     EXPECT_EQ(text_of(store()), before);
 }
 
+// A key given in two sections: both stay where they stand, the later value counts, and a write
+// changes that value's own line alone; a new value goes to the later section.
+TEST_F(SettingsStoreTest, AKeyGivenTwiceKeepsBothSections) {
+    ASSERT_EQ(mkdir((dir_.path() + "/Vosko").c_str(), 0700), 0);
+    const std::string main = "[HKEY_CURRENT_USER\\Software\\Vosko\\quarvedt]\n";
+    const std::string other = "[HKEY_CURRENT_USER\\Software\\Other]\n\"x\"=\"y\"\n\n";
+    ASSERT_TRUE(put_text(store(), "REGEDIT4\n\n" + main + "\"openfile\"=\"a.dat\"\n\"openlevel\"=dword:00000001\n\n" +
+                                      other + main + "\"OpenLevel\"=dword:00000002\n\"extra\"=\"e\"\n\n"));
+    SettingsStore reg;
+    ASSERT_TRUE(reg.open_key(kKey, false));
+    EXPECT_EQ(reg.read_integer("openlevel"), 2);
+    EXPECT_EQ(reg.value_names(), (std::vector<std::string>{"openfile", "OpenLevel", "extra"}));
+
+    reg.edit_key([](SettingsStore::KeyEdit& key) {
+        key.write_integer("openlevel", 5);
+        key.write_string("openfile", "b.dat");
+        key.write_integer("new", 6);
+    });
+    EXPECT_EQ(text_of(store()), "REGEDIT4\n\n" + main + "\"openfile\"=\"b.dat\"\n\"openlevel\"=dword:00000001\n\n" +
+                                    other + main + "\"OpenLevel\"=dword:00000005\n\"extra\"=\"e\"\n\"new\"=dword:00000006\n\n");
+    EXPECT_EQ(reg.read_integer("openlevel"), 5);
+
+    // A deletion takes the earlier copy too, which would stand for the value otherwise.
+    EXPECT_TRUE(reg.delete_value("OPENLEVEL"));
+    EXPECT_FALSE(reg.value_exists("openlevel"));
+    EXPECT_EQ(text_of(store()), "REGEDIT4\n\n" + main + "\"openfile\"=\"b.dat\"\n\n" + other + main +
+                                    "\"extra\"=\"e\"\n\"new\"=dword:00000006\n\n");
+    EXPECT_TRUE(notices_.empty());
+}
+
 // ---- the reader on its own ----
 
 // The values a key lists, in order (kept lines and shadowed copies name none).
@@ -399,20 +429,22 @@ TEST(RegistryDocument, ReadsWhatTheEditorAndPeopleWrite) {
         "[hkey_current_user\\software\\vosko\\QUARVEDT]\r\n"
         "\"OPENLEVEL\"=dword:00000007\r\n");
     ASSERT_TRUE(doc);
-    ASSERT_EQ(doc->keys.size(), 1u);  // the same key twice is one key
+    ASSERT_EQ(doc->keys.size(), 2u);  // the same key twice: two sections, each where it stands
     EXPECT_EQ(doc->preamble, (std::vector<std::string>{"; settings of the level editor"}));
     const auto v = listed_values(doc->keys[0]);
-    ASSERT_EQ(v.size(), 5u);
+    ASSERT_EQ(v.size(), 4u);  // "openlevel" is shadowed by the later section's
     EXPECT_EQ(v[0].text, "C:\\a \"b\".dat");
-    EXPECT_EQ(v[1].name, "OPENLEVEL");  // the later one counts, next to the earlier one
-    EXPECT_EQ(v[1].type, RegistryValue::Dword);
-    EXPECT_EQ(v[1].dword, 7u);
-    EXPECT_EQ(v[2].name, "spaced");
-    EXPECT_EQ(v[3].name, "");
-    EXPECT_EQ(v[3].text, "unnamed");
-    EXPECT_EQ(v[4].type, RegistryValue::String);
-    EXPECT_EQ(v[4].text, "A\nB");
-    EXPECT_NE(doc->find_key("HKEY_CURRENT_USER\\SOFTWARE\\Vosko\\quarvedt"), nullptr);
+    EXPECT_EQ(v[1].name, "spaced");
+    EXPECT_EQ(v[2].name, "");
+    EXPECT_EQ(v[2].text, "unnamed");
+    EXPECT_EQ(v[3].type, RegistryValue::String);
+    EXPECT_EQ(v[3].text, "A\nB");
+    const auto later = listed_values(doc->keys[1]);
+    ASSERT_EQ(later.size(), 1u);
+    EXPECT_EQ(later[0].name, "OPENLEVEL");
+    EXPECT_EQ(later[0].type, RegistryValue::Dword);
+    EXPECT_EQ(later[0].dword, 7u);
+    EXPECT_EQ(doc->find_key("HKEY_CURRENT_USER\\SOFTWARE\\Vosko\\quarvedt"), &doc->keys[1]);
     // Written back, every line read stays as it was (line ends become LF).
     EXPECT_EQ(doc->serialize(),
               "REGEDIT4\n\n"
@@ -420,11 +452,13 @@ TEST(RegistryDocument, ReadsWhatTheEditorAndPeopleWrite) {
               "[HKEY_CURRENT_USER\\Software\\Vosko\\quarvedt]\n"
               "\"openfile\"=\"C:\\\\a \\\"b\\\".dat\"\n"
               "\"openlevel\"=DWORD:2A\n"
-              "\"OPENLEVEL\"=dword:00000007\n"
               "  \"spaced\" = \"x\"  \n"
               "@=\"unnamed\"\n"
               "\"multi\"=hex(1):41,0a,\\\n"
               "  42,00\n"
+              "\n"
+              "[hkey_current_user\\software\\vosko\\QUARVEDT]\n"
+              "\"OPENLEVEL\"=dword:00000007\n"
               "\n");
 
     auto empty = RegistryDocument::parse(" \n\n");
@@ -520,6 +554,32 @@ TEST(RegistryDocument, KeepsWhatItCannotRead) {
     ASSERT_NE(cr->find_key("HKEY_CURRENT_USER\\x"), nullptr);
     EXPECT_EQ(listed_values(*cr->find_key("HKEY_CURRENT_USER\\x"))[0].dword, 2u);
     EXPECT_EQ(cr->serialize(), "REGEDIT4\n\n[HKEY_CURRENT_USER\\x]\n\"a\"=dword:00000002\n; note\n\n");
+}
+
+// Every line the store does not own comes back exactly as it stood, in its place: the text
+// written back is the text read, byte for byte.
+TEST(RegistryDocument, WhatItDoesNotOwnComesBackByteForByte) {
+    const std::string head = "REGEDIT4\n\n";
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"a byte list continued under a deletion section",
+         "[-HKEY_CURRENT_USER\\Software\\Old]\n\"c\"=hex(7):41,00,\\\n  42,00,\\\n  00,00\n\"d\"=\"x\"\n\n"},
+        {"a byte list continued under a damaged section",
+         "[HKEY_CURRENT_USER\\x\n\"c\"=hex:01,\\\n02\n; note\n\n"},
+        {"a byte list cut short by a blank line under a deletion section",
+         "[-HKEY_CURRENT_USER\\Software\\Old]\n\"c\"=hex:01,\\\n\n\"d\"=\"x\"\n\n"},
+        {"a key given twice, another between",
+         "[HKEY_CURRENT_USER\\x]\n\"a\"=\"1\"\n\n[HKEY_CURRENT_USER\\y]\n\"b\"=\"2\"\n\n"
+         "[hkey_current_user\\X]\n\"a\"=\"3\"\n\"c\"=dword:00000004\n\n"},
+        {"a value given twice in one section, another between",
+         "[HKEY_CURRENT_USER\\x]\n\"a\"=\"1\"\n\"b\"=\"2\"\n\"A\"=\"3\"\n\n"},
+        {"blanks around section lines",
+         "  [HKEY_CURRENT_USER\\x]\t\n\"a\"=\"1\"\n\n\t[-HKEY_CURRENT_USER\\y] \n\n [HKEY_CURRENT_USER\\z\n\n"},
+    };
+    for (const auto& [name, body] : cases) {
+        auto doc = RegistryDocument::parse(head + body);
+        ASSERT_TRUE(doc) << name;
+        EXPECT_EQ(doc->serialize(), head + body) << name;
+    }
 }
 
 TEST(RegistryDocument, SurvivesGarbageAndWhatItReadsItWritesBack) {

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -182,7 +183,8 @@ TEST_F(SettingsStoreFaults, FullDiskDuringAWriteKeepsTheOldStore) {
 
 // A child makes three changes, one store write each, and is killed at 200 random moments (the
 // same ones every run): the store always reads, and holds exactly the values before the first
-// change or after one of them. Temporaries may stay behind; nothing is moved aside as damaged.
+// change or after one of them; nothing is moved aside as damaged. A temporary a killed write left
+// goes at the next write, and nothing but the store and its lock stays.
 TEST_F(SettingsStoreFaults, KilledWriterLeavesAWholeStore) {
     std::vector<std::string> states;  // states[j]: the store after j changes
     RegistryDocument doc = old_settings();
@@ -212,13 +214,18 @@ TEST_F(SettingsStoreFaults, KilledWriterLeavesAWholeStore) {
             ADD_FAILURE() << "round " << round << ": the store does not read";
             return false;
         }
+        size_t state = states.size();
         for (size_t j = 0; j < states.size(); ++j)
-            if (text == states[j]) {
-                ++seen[j];
-                return true;
-            }
-        ADD_FAILURE() << "round " << round << ": the store holds another value set (" << text.size() << " bytes)";
-        return false;
+            if (text == states[j]) state = j;
+        if (state == states.size()) {
+            ADD_FAILURE() << "round " << round << ": the store holds another value set (" << text.size() << " bytes)";
+            return false;
+        }
+        ++seen[state];
+        change_on_store(1);
+        EXPECT_EQ(folder_names(folder()), (std::vector<std::string>{"quarvedt.reg", "quarvedt.reg.lock"}))
+            << "round " << round;
+        return true;
     };
 
     const KillFigures f = kill_repeatedly(200, 20240602, prepare, work, check);
@@ -236,7 +243,83 @@ TEST_F(SettingsStoreFaults, KilledWriterLeavesAWholeStore) {
     EXPECT_TRUE(notices_.empty());
     std::cout << "[ figures  ] writer lifetime " << f.lifetime_us << " us; " << f.killed << " killed, " << f.finished
               << " done; states after 0/1/2/3 changes: " << seen[0] << "/" << seen[1] << "/" << seen[2] << "/"
-              << seen[3] << ", temporaries left " << temps_left << "\n";
+              << seen[3] << ", temporaries left by the kills " << temps_left << "\n";
+}
+
+// A settings path that is no regular file, or a file that cannot be read: reading never waits,
+// the thing stays where and as it is, nothing is kept, and the user is told once. Each row runs
+// in a child as an ordinary user (root reads any file), with an alarm in case a read blocks.
+TEST_F(SettingsStoreFaults, ASettingsPathThatIsNoRegularFileIsLeftAlone) {
+    const std::string not_regular = "The settings file \"" + store() +
+                                    "\" could not be read. It is not a regular file, so it is left as it is and the "
+                                    "settings are not kept.";
+    const std::string unreadable = "The settings file \"" + store() +
+                                   "\" could not be read (Permission denied), so it is left as it is and the settings "
+                                   "are not kept.";
+    const std::string fifo = dir_.path() + "/a-fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+    struct Case {
+        const char* name;
+        std::function<void()> make;  // puts the thing at the store's path
+        mode_t type;                 // what lstat says it is afterwards
+        std::string notice;
+    };
+    const Case cases[] = {
+        {"a FIFO", [&] { ASSERT_EQ(mkfifo(store().c_str(), 0666), 0); }, S_IFIFO, not_regular},
+        {"a link to a FIFO", [&] { ASSERT_EQ(symlink(fifo.c_str(), store().c_str()), 0); }, S_IFLNK, not_regular},
+        {"a link to /dev/zero", [&] { ASSERT_EQ(symlink("/dev/zero", store().c_str()), 0); }, S_IFLNK, not_regular},
+        {"a folder",
+         [&] {
+             ASSERT_EQ(mkdir(store().c_str(), 0777), 0);
+             ASSERT_TRUE(write_file(store() + "/inside", {'x'}));
+         },
+         S_IFDIR, not_regular},
+        {"an unreadable file",
+         [&] {
+             ASSERT_TRUE(write_file(store(), std::vector<uint8_t>(old_text_.begin(), old_text_.end())));
+             ASSERT_EQ(chmod(store().c_str(), 0), 0);
+         },
+         S_IFREG, unreadable},
+    };
+    ASSERT_EQ(chmod(dir_.path().c_str(), 0777), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        put_old_store();
+        std::filesystem::remove(store());
+        ASSERT_EQ(chmod(folder().c_str(), 0777), 0);
+        c.make();
+        const ChildResult r = run_in_child([&](std::string&) {
+            return run_unprivileged([&] {
+                alarm(20);
+                std::vector<std::string> told;
+                SettingsStore::on_notice() = [&](const std::string& m) { told.push_back(m); };
+                SettingsStore reg;
+                if (reg.open_key(kKey, false)) return 1;
+                if (reg.open_key(kKey, true)) return 2;  // it cannot be made there
+                reg.write_integer("openlevel", 9);      // no key open: stores nothing, quietly
+                if (!reg.value_names().empty()) return 3;
+                SettingsStore again;
+                if (again.open_key(kReopenKey, true)) return 4;
+                if (told != std::vector<std::string>{c.notice}) return 5;  // once in the run
+                return 0;
+            });
+        });
+        EXPECT_EQ(r.status, 0) << "past 5: it blocked or died";
+        struct stat st {};
+        ASSERT_EQ(lstat(store().c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & S_IFMT, c.type);
+        EXPECT_EQ(folder_names(folder()), (std::vector<std::string>{"quarvedt.reg", "quarvedt.reg.lock"}));
+        if (c.type == S_IFDIR) {
+            EXPECT_EQ(folder_names(store()), std::vector<std::string>{"inside"});
+            std::filesystem::remove_all(store());
+        }
+        if (c.type == S_IFREG) {
+            EXPECT_EQ(st.st_mode & 07777, 0u);
+            chmod(store().c_str(), 0644);
+            EXPECT_EQ(text_of(store()), old_text_);
+        }
+    }
+    EXPECT_TRUE(notices_.empty());  // the parent read nothing
 }
 
 // A lock held elsewhere: reads go on at once, a write gives up after about a second and fails as
