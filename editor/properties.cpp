@@ -9,6 +9,7 @@
 
 namespace {
 
+
 bool writable(const CollectionState& coll, int32_t index) { return coll.level_loaded && level_is_current(coll, index); }
 
 }  // namespace
