@@ -7,18 +7,19 @@
 
 #include "collection/decoder.h"
 #include "collection/format.h"
+#include "collection/record_layout.h"
 
 namespace {
 
 // An image of the given geometry, every byte a varied tile code or info value.
 CollectionState make_state(const char* path, int rows, int cols, int levels) {
     const bool ztv = std::strstr(path, ".ztv") != nullptr;
-    const int32_t level_size = rows * cols + 96;
+    const int32_t level_size = rows * cols + kInfoBlockLength;
     std::vector<uint8_t> img(size_t(level_size) * size_t(levels) + 1, 0);
     for (size_t i = 0; i + 1 < img.size(); ++i) img[i] = uint8_t((i * 7 + i / 1536) % 41);
     if (ztv) {
-        img[8] = uint8_t(cols);
-        img[10] = uint8_t(rows);
+        img[kZtvColumnsByte] = uint8_t(cols);
+        img[kZtvRowsByte] = uint8_t(rows);
     }
     CollectionState s;
     const FormatDecision d = decide_format(path, img, int32_t(img.size() - 1));
@@ -62,7 +63,7 @@ void run_records_only(benchmark::State& state, const CollectionState& s) {
         for (size_t n = 0; n < count; ++n) {
             LevelRecord& lv = levels.emplace_back();
             lv.tiles = TileGrid(size_t(s.level_rows), size_t(s.level_cols));
-            lv.port_table.resize(43);
+            lv.port_table.resize(kPortTableLength);
         }
         benchmark::DoNotOptimize(levels.data());
         state.PauseTiming();

@@ -9,6 +9,8 @@
 
 #include "collection/decoder.h"
 #include "collection/format.h"
+#include "collection/record_layout.h"
+#include "collection/tile_codes.h"
 #include "editor/cell_sprites.h"
 #include "editor/editor_state.h"
 #include "editor/painting.h"
@@ -25,22 +27,22 @@ struct View {
     PictureSet pics = tile_picture_set();
 
     View(int rows, int cols, uint8_t code) {
-        const bool ztv = !(rows == 24 && cols == 60);
+        const bool ztv = !(rows == kClassicRows && cols == kClassicColumns);
         const char* path = ztv ? "levels.ztv" : "levels.dat";
-        const int header = ztv ? 20 : 0;
-        const int32_t level_size = rows * cols + 96;
+        const int header = ztv ? kZtvHeaderLength : 0;
+        const int32_t level_size = rows * cols + kInfoBlockLength;
         std::vector<uint8_t> img(size_t(level_size) + 1, 0);
         for (int i = 0; i < rows * cols; ++i) img[size_t(header + i)] = code;
         if (ztv) {
-            img[8] = uint8_t(cols);
-            img[10] = uint8_t(rows);
+            img[kZtvColumnsByte] = uint8_t(cols);
+            img[kZtvRowsByte] = uint8_t(rows);
         }
         const FormatDecision d = decide_format(path, img, level_size);
         coll.set_geometry(d.file_format, d.level_rows, d.level_cols, d.level_size);
         coll.collection_size = level_size;
         coll.collection_buf = std::move(img);
-        std::vector<std::string> lines;
-        decode_levels(coll, lines);
+        int32_t listed = 0;
+        decode_levels(coll, listed);
         coll.collection_loaded = true;
         root.set_pos(16, 16);
         make_cell_sprites(root, coll.levels[0], pics);
@@ -106,7 +108,7 @@ void rectangle_fill_drag(benchmark::State& state, int32_t code) {
             cells += r.painted + r.restored;
         }
         const LevelRecord& lv = v.coll.levels[0];
-        if (lv.infotrons != (code == 4) || lv.electrons != (code == 24))
+        if (lv.infotrons != (code == kInfotron) || lv.electrons != (code == kElectron))
             state.SkipWithError("the counts are not those of the level left behind");
     }
     state.counters["cells_per_drag"] = double(cells) / double(std::max<int64_t>(state.iterations(), 1));

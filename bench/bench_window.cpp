@@ -26,6 +26,8 @@
 #include <vector>
 
 #include "collection/file_read.h"
+#include "collection/record_layout.h"
+#include "collection/tile_codes.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "window/main_window.h"
@@ -40,28 +42,29 @@ void fill_level(std::vector<uint8_t>& image, size_t start, int rows, int cols, i
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c) {
             uint8_t t = 2;
-            if (r == 0 || c == 0 || r == rows - 1 || c == cols - 1) t = 6;
-            else if ((r * 7 + c * 3 + n) % 17 == 0) t = 24;
-            else if ((r + c * 5 + n) % 11 == 0) t = 4;
+            if (r == 0 || c == 0 || r == rows - 1 || c == cols - 1) t = kHardware;
+            else if ((r * 7 + c * 3 + n) % 17 == 0) t = kElectron;
+            else if ((r + c * 5 + n) % 11 == 0) t = kInfotron;
             else if ((r * 3 + c + n) % 13 == 0) t = 1;
             image[start + size_t(r) * size_t(cols) + size_t(c)] = t;
         }
 }
 
 std::vector<uint8_t> classic_image(int levels) {
-    std::vector<uint8_t> image(size_t(levels) * 1536, 0);
-    for (int n = 1; n <= levels; ++n) fill_level(image, size_t(n - 1) * 1536, 24, 60, n);
+    std::vector<uint8_t> image(size_t(levels) * kClassicRecordLength, 0);
+    for (int n = 1; n <= levels; ++n)
+        fill_level(image, size_t(n - 1) * kClassicRecordLength, kClassicRows, kClassicColumns, n);
     return image;
 }
 
 std::vector<uint8_t> ztv_image(int rows, int cols, int levels) {
-    const size_t size = size_t(rows) * size_t(cols) + 96;
+    const size_t size = size_t(rows) * size_t(cols) + kInfoBlockLength;
     std::vector<uint8_t> image(size * size_t(levels), 0);
     for (int n = 1; n <= levels; ++n) {
         const size_t start = size * size_t(n - 1);
-        image[start + 8] = uint8_t(cols);
-        image[start + 10] = uint8_t(rows);
-        fill_level(image, start + 20, rows, cols, n);
+        image[start + kZtvColumnsByte] = uint8_t(cols);
+        image[start + kZtvRowsByte] = uint8_t(rows);
+        fill_level(image, start + kZtvHeaderLength, rows, cols, n);
     }
     return image;
 }
@@ -140,24 +143,24 @@ BENCHMARK(BM_IdleWindowCpu)->Iterations(1)->UseManualTime()->Unit(benchmark::kSe
 
 // A 23-byte title with no blank at either end, so every level keeps all of it.
 void put_title(std::vector<uint8_t>& image, size_t info, int n) {
-    char title[24];
+    char title[kTitleLength + 1];
     std::snprintf(title, sizeof title, "Level %06d of the set", n % 1000000);
-    std::memcpy(image.data() + info + 6, title, 23);
+    std::memcpy(image.data() + info + kTitleOffset, title, kTitleLength);
 }
 
 // As many whole records of rows x cols as fit in 64 MiB, the rest a partial record, so the file
 // is exactly the largest the editor opens.
 std::vector<uint8_t> largest_image(bool ztv, int rows, int cols) {
     std::vector<uint8_t> image(size_t(kMaxCollectionBytes), 0x5A);
-    const size_t header = ztv ? 20 : 0;
-    const size_t size = size_t(rows) * size_t(cols) + 96;
+    const size_t header = ztv ? kZtvHeaderLength : 0;
+    const size_t size = size_t(rows) * size_t(cols) + kInfoBlockLength;
     const int levels = int(image.size() / size);
     for (int n = 1; n <= levels; ++n) {
         const size_t start = size * size_t(n - 1);
         std::memset(image.data() + start, 0, size);
         if (ztv) {
-            image[start + 8] = uint8_t(cols);
-            image[start + 10] = uint8_t(rows);
+            image[start + kZtvColumnsByte] = uint8_t(cols);
+            image[start + kZtvRowsByte] = uint8_t(rows);
         }
         if (rows * cols > 0) fill_level(image, start + header, rows, cols, n);
         put_title(image, start + header + size_t(rows) * size_t(cols), n);

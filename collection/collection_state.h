@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "collection/record_layout.h"
 #include "collection/tile_grid.h"
 
 // One level in memory. Titles and port tables stay bytes (Windows-1251); only widgets convert them.
@@ -22,7 +23,17 @@ struct LevelRecord {
     std::string port_table;        // classic: info bytes 31..73 (43 bytes); ztv: empty
 };
 
-enum : uint8_t { format_none = 0, format_ztv = 1, format_korbalux = 2 };
+// The values the formats have always had: 0 none, 1 ztv, 2 classic (Korbalux).
+enum class FileFormat : uint8_t { none = 0, ztv = 1, korbalux = 2 };
+
+// What a record's bytes mean: the format and geometry a collection was opened or made with.
+struct RecordShape {
+    FileFormat format = FileFormat::none;
+    int32_t rows = 0;
+    int32_t cols = 0;
+    int32_t size = 0;  // the record's length in bytes
+    bool operator==(const RecordShape&) const = default;
+};
 
 class CollectionState {
 public:
@@ -32,7 +43,7 @@ public:
     int32_t level_rows = 0;
     int32_t level_cols = 0;
     int32_t level_size = 0;
-    uint8_t file_format = format_none;
+    FileFormat file_format = FileFormat::none;
     bool collection_modified = false;
     bool collection_loaded = false;
     bool level_loaded = false;
@@ -51,13 +62,14 @@ public:
 
     // Format and record geometry as decided when the collection is opened or made. The header
     // length is fixed here with them, so no later change of file_format can move a cell's bytes.
-    void set_geometry(uint8_t format, int32_t rows, int32_t cols, int32_t size) {
+    void set_geometry(FileFormat format, int32_t rows, int32_t cols, int32_t size) {
         file_format = format;
         level_rows = rows;
         level_cols = cols;
         level_size = size;
-        record_header_ = format == format_ztv ? 20 : 0;
+        record_header_ = format == FileFormat::ztv ? kZtvHeaderLength : 0;
     }
+    RecordShape shape() const { return {file_format, level_rows, level_cols, level_size}; }
     // Bytes in front of a level's tiles inside its record.
     int32_t header_length() const { return record_header_; }
     // Whole records in the image; a trailing partial record is no level.
@@ -65,12 +77,9 @@ public:
         return (collection_size > 0 && level_size > 0) ? collection_size / level_size : 0;
     }
 
-    // The geometry clipboard_level was copied with (format_none while it holds nothing): a level
-    // pastes only into a collection of the same format and shape.
-    uint8_t clipboard_format = format_none;
-    int32_t clipboard_rows = 0;
-    int32_t clipboard_cols = 0;
-    int32_t clipboard_size = 0;
+    // The shape clipboard_level was copied with (format none while it holds nothing): a level
+    // pastes only into a collection of the same shape.
+    RecordShape clipboard_shape;
 
 private:
     int32_t record_header_ = 0;

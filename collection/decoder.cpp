@@ -7,9 +7,10 @@
 #include <new>
 #include <string_view>
 
-
 #include "collection/record_address.h"
+#include "collection/record_layout.h"
 #include "collection/text_util.h"
+#include "collection/tile_counts.h"
 
 namespace {
 
@@ -81,61 +82,7 @@ constexpr size_t classic_dump_length() {
     return n;
 }
 
-struct TileCounts {
-    int32_t infotrons = 0;  // code 4
-    int32_t electrons = 0;  // code 24
-};
-
-// Cells holding 4 and 24, 64 at a time in byte counters, which are summed before they can wrap
-// (63 rounds of four); a plain loop over the bytes would be left unvectorised.
-TileCounts count_cells(const uint8_t* cells, size_t n) {
-    using Bytes = uint8_t __attribute__((vector_size(16)));
-    TileCounts counts;
-    auto add_up = [&](Bytes infotrons, Bytes electrons) {
-        for (int k = 0; k < 16; ++k) {
-            counts.infotrons += infotrons[k];
-            counts.electrons += electrons[k];
-        }
-    };
-    auto load = [](const uint8_t* p) {
-        Bytes b;
-        std::memcpy(&b, p, 16);
-        return b;
-    };
-    size_t i = 0;
-    while (n - i >= 64) {
-        const size_t rounds = std::min<size_t>(63, (n - i) / 64);  // four hits a lane a round
-        Bytes infotrons{};
-        Bytes electrons{};
-        for (size_t r = 0; r < rounds; ++r, i += 64) {
-            const Bytes b0 = load(cells + i), b1 = load(cells + i + 16);
-            const Bytes b2 = load(cells + i + 32), b3 = load(cells + i + 48);
-            // A hit compares as all ones: -1.
-            infotrons -= reinterpret_cast<Bytes>(b0 == 4) + reinterpret_cast<Bytes>(b1 == 4) +
-                         reinterpret_cast<Bytes>(b2 == 4) + reinterpret_cast<Bytes>(b3 == 4);
-            electrons -= reinterpret_cast<Bytes>(b0 == 24) + reinterpret_cast<Bytes>(b1 == 24) +
-                         reinterpret_cast<Bytes>(b2 == 24) + reinterpret_cast<Bytes>(b3 == 24);
-        }
-        add_up(infotrons, electrons);
-    }
-    if (n - i >= 16) {
-        Bytes infotrons{};
-        Bytes electrons{};
-        for (; n - i >= 16; i += 16) {
-            const Bytes b = load(cells + i);
-            infotrons -= reinterpret_cast<Bytes>(b == 4);
-            electrons -= reinterpret_cast<Bytes>(b == 24);
-        }
-        add_up(infotrons, electrons);
-    }
-    for (; i < n; ++i) {
-        counts.infotrons += cells[i] == 4;
-        counts.electrons += cells[i] == 24;
-    }
-    return counts;
-}
-
-constexpr int kZtvHeaderBytes = 20;
+// How far a ztv dump reads from the end of the tiles.
 constexpr int kZtvWindowBytes = 241;
 
 // Whole records that lie inside both the counted size and the block.
@@ -200,7 +147,7 @@ void append_ztv_dump(std::string& out, const CollectionState& s, const LevelGeom
     const uint8_t* buf = s.collection_buf.data();
     const int64_t end = std::min<int64_t>(s.collection_size, int64_t(s.collection_buf.size()));
     const int64_t r = g.record_start(n);
-    const int64_t head = std::clamp<int64_t>(end - r, 0, kZtvHeaderBytes);
+    const int64_t head = std::clamp<int64_t>(end - r, 0, kZtvHeaderLength);
     const int64_t w0 = r + int64_t(g.rows) * g.cols;
     const int64_t window = std::clamp<int64_t>(end - w0, 0, kZtvWindowBytes);
     const size_t old = out.size();
@@ -216,7 +163,7 @@ void append_ztv_dump(std::string& out, const CollectionState& s, const LevelGeom
 
 namespace {
 
-// pad_left(n, 3, "0") + " " + title into out, reusing out's block when it is big enough.
+// pad_left(n, 3, "0") + " " + title into out.
 void put_list_line(std::string& out, int32_t n, const char* title, size_t title_len) {
     char head[16];
     char* h = head;
@@ -243,82 +190,54 @@ std::string level_list_line(int32_t n, const std::string& title) {
     return line;
 }
 
-namespace {
-
-bool decode(CollectionState& s, std::vector<std::string>* list, int32_t& listed) {
-    size_t made = 0;  // levels decoded whole so far, each with its line when lines are made
+bool decode_levels(CollectionState& s, int32_t& listed) {
     listed = 0;
-    std::vector<std::string> none;
-    std::vector<std::string>& lines = list ? *list : none;
     try {
         const LevelGeometry g = LevelGeometry::of(s);
         const int32_t count = whole_records(s);
-        if (count < 1) {
-            lines.clear();
-            return true;
-        }
+        if (count < 1) return true;
         const uint8_t* buf = s.collection_buf.data();
-        const bool ztv = s.file_format == format_ztv;
+        const bool ztv = s.file_format == FileFormat::ztv;
         const size_t rows = size_t(std::max(g.rows, 0));
         const size_t cols = size_t(std::max(g.cols, 0));
 
         s.levels.reserve(s.levels.size() + size_t(count));
-        // The old lines are overwritten in place, so a list read again keeps its string blocks.
-        if (lines.size() > size_t(count)) lines.resize(size_t(count));
-        if (list) lines.reserve(size_t(count));
         for (int32_t n = 1; n <= count; ++n) {
             const uint8_t* info = buf + g.info_offset(n, 0);
 
-            const char* t0 = reinterpret_cast<const char*>(info + 6);
-            const char* t1 = t0 + 23;
+            const char* t0 = reinterpret_cast<const char*>(info + kTitleOffset);
+            const char* t1 = t0 + kTitleLength;
             while (t0 < t1 && static_cast<unsigned char>(*t0) <= 32) ++t0;
             while (t1 > t0 && static_cast<unsigned char>(t1[-1]) <= 32) --t1;
 
             LevelRecord& lv = s.levels.emplace_back();
             lv.title.assign(t0, t1);
             lv.number = n;
-            lv.infotrons = 0;
-            lv.electrons = 0;
-            lv.infotrons_needed = info[30];
-            lv.gravity = info[4] == 1;
-            lv.freeze_zonks = info[29] == 2;
-            if (!ztv) lv.port_table.assign(reinterpret_cast<const char*>(info + 31), 43);
+            lv.infotrons_needed = info[kInfotronsNeededOffset];
+            lv.gravity = info[kGravityOffset] == kGravityOn;
+            lv.freeze_zonks = info[kFreezeZonksOffset] == kFreezeZonksOn;
+            if (!ztv) lv.port_table.assign(reinterpret_cast<const char*>(info + kPortTableOffset), kPortTableLength);
 
             // The level's tiles lie row after row without a gap, as the grid keeps them: one copy.
             lv.tiles.assign_bytes(rows, cols, buf + g.tile_offset(n, 0, 0));
-            const TileCounts counts = count_cells(lv.tiles.cells().data(), lv.tiles.cells().size());
+            const InfotronElectronCount counts = count_infotrons_electrons(lv.tiles);
             lv.infotrons = counts.infotrons;
             lv.electrons = counts.electrons;
-
-            if (list) {
-                if (made == lines.size()) lines.emplace_back();
-                put_list_line(lines[made], n, t0, size_t(t1 - t0));
-            }
-            listed = int32_t(++made);
+            listed = n;
         }
         return true;
     } catch (const std::bad_alloc&) {
-        if (lines.size() > made) lines.resize(made);
         return false;
     }
 }
-
-}  // namespace
-
-bool decode_levels(CollectionState& s, std::vector<std::string>& lines) {
-    int32_t listed = 0;
-    return decode(s, &lines, listed);
-}
-
-bool decode_levels(CollectionState& s, int32_t& listed) { return decode(s, nullptr, listed); }
 
 std::string level_dump(const CollectionState& s, int32_t n) {
     std::string out;
     if (n < 1 || n > whole_records(s)) return out;
     const LevelGeometry g = LevelGeometry::of(s);
-    if (s.file_format == format_ztv)
+    if (s.file_format == FileFormat::ztv)
         append_ztv_dump(out, s, g, n);
-    else if (s.file_format == format_korbalux && g.info_length() >= 96)
+    else if (s.file_format == FileFormat::korbalux && g.info_length() >= kInfoBlockLength)
         append_classic_dump(out, s.collection_buf.data() + g.info_offset(n, 0));
     return out;
 }
@@ -335,7 +254,7 @@ void keep_dumps_before_writing(CollectionState& s, int32_t n) {
     if (n < 1 || n > made) return;
     const LevelGeometry g = LevelGeometry::of(s);
     int32_t first = n;
-    if (s.file_format == format_ztv && g.level_size > 0) {
+    if (s.file_format == FileFormat::ztv && g.level_size > 0) {
         // Level m's window runs from its record's start + rows x cols for 241 bytes, so it can
         // reach into the records of the levels behind it.
         const int64_t reach = int64_t(g.rows) * g.cols + kZtvWindowBytes;

@@ -9,12 +9,10 @@
 // The level list line of level n: pad_left(n, 3, "0") + " " + title (title bytes kept as bytes).
 std::string level_list_line(int32_t n, const std::string& title);
 
-// Builds one record per whole record into s.levels (which the caller has emptied) and one line
-// per level into lines. Returns false only when memory runs out; the records made so far stay.
-bool decode_levels(CollectionState& s, std::vector<std::string>& lines);
-// The same without the lines, for a list that makes each line from its record when shown
-// (level_list_line(n, title)): listed is the number of levels decoded whole, whose lines the
-// other form would have made.
+// Builds one record per whole record into s.levels (which the caller has emptied). The level list
+// makes each line from its record when shown (level_list_line(n, title)); listed is the number of
+// levels decoded whole, whose lines it may show. Returns false only when memory runs out; the
+// records made so far stay.
 bool decode_levels(CollectionState& s, int32_t& listed);
 
 // The diagnostic dump of level n (1-based) from the image as it is now, UTF-8: the classic or the

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "collection/collection_state.h"
+#include "collection/record_layout.h"
 
 std::string file_extension(const std::string& path) {
     const size_t slash = path.rfind('/');
@@ -17,22 +18,22 @@ std::string file_extension(const std::string& path) {
 FormatDecision decide_format(const std::string& path, const std::vector<uint8_t>& image, int32_t size) {
     FormatDecision d;
     if (file_extension(path) == ".ztv") {
-        d.file_format = format_ztv;
+        d.file_format = FileFormat::ztv;
         // Both geometry bytes lie in the first record's header; an image too short to hold them
         // holds no whole record either, so it gets geometry 0 rather than bytes from outside it.
         const int64_t have = std::min<int64_t>(size, int64_t(image.size()));
-        if (have >= 11) {
-            d.level_rows = image[10];
-            d.level_cols = image[8];
+        if (have > kZtvRowsByte) {
+            d.level_rows = image[kZtvRowsByte];
+            d.level_cols = image[kZtvColumnsByte];
         }
-        d.level_size = d.level_rows * d.level_cols + 96;
+        d.level_size = d.level_rows * d.level_cols + kInfoBlockLength;
         d.panel0 = "format file: ztv";
         d.panel1 = "size: ?";
     } else {
-        d.file_format = format_korbalux;
-        d.level_rows = 24;
-        d.level_cols = 60;
-        d.level_size = 1536;
+        d.file_format = FileFormat::korbalux;
+        d.level_rows = kClassicRows;
+        d.level_cols = kClassicColumns;
+        d.level_size = kClassicRecordLength;
         d.panel0 = "format file: korbalux";
         d.panel1 = "size: 111/24/60";
     }

@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "collection/collection_state.h"
+
 struct FormatDecision {
-    uint8_t file_format = 0;  // 1 ztv, 2 classic
+    FileFormat file_format = FileFormat::none;  // ztv or korbalux
     int32_t level_rows = 0;
     int32_t level_cols = 0;
     int32_t level_size = 0;

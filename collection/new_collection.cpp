@@ -3,12 +3,14 @@
 #include <sys/stat.h>
 
 #include "collection/record_address.h"
+#include "collection/record_layout.h"
 #include "collection/text_util.h"
+#include "collection/tile_codes.h"
 
 void build_new_collection(CollectionState& s) {
     std::vector<uint8_t> image(size_t(kNewCollectionBytes) + 1, 0);
 
-    s.set_geometry(format_korbalux, 24, 60, 24 * 60 + 96);
+    s.set_geometry(FileFormat::korbalux, kClassicRows, kClassicColumns, kClassicRecordLength);
     s.collection_buf.swap(image);
     s.collection_size = kNewCollectionBytes;
 
@@ -16,12 +18,12 @@ void build_new_collection(CollectionState& s) {
         LevelBytes lv(s, n);
         for (int32_t r = 0; r < s.level_rows; ++r)
             for (int32_t c = 0; c < s.level_cols; ++c)
-                if (r == 0 || r == s.level_rows - 1 || c == 0 || c == s.level_cols - 1) lv.tile(r, c) = 6;
-        lv.tile(1, 1) = 3;  // the player
-        lv.tile(1, 2) = 7;  // the exit
-        const std::string title = pad_right("Quarvel Level " + std::to_string(n), 23, " ");
-        for (int32_t k = 0; k < 23; ++k) lv.info(6 + k) = uint8_t(title[size_t(k)]);
-        lv.info(30) = 1;  // one infotron needed
+                if (r == 0 || r == s.level_rows - 1 || c == 0 || c == s.level_cols - 1) lv.tile(r, c) = kHardware;
+        lv.tile(1, 1) = kMerphy;
+        lv.tile(1, 2) = kExit;
+        const std::string title = pad_right("Quarvel Level " + std::to_string(n), kTitleLength, " ");
+        for (int32_t k = 0; k < kTitleLength; ++k) lv.info(kTitleOffset + k) = uint8_t(title[size_t(k)]);
+        lv.info(kInfotronsNeededOffset) = 1;
     }
 }
 

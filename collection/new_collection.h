@@ -4,9 +4,10 @@
 #include <string>
 
 #include "collection/collection_state.h"
+#include "collection/record_layout.h"
 
 inline constexpr int32_t kNewCollectionLevels = 111;
-inline constexpr int32_t kNewCollectionBytes = 111 * 1536;
+inline constexpr int32_t kNewCollectionBytes = kNewCollectionLevels * kClassicRecordLength;
 
 // Sets the classic geometry and format, and replaces the image with the new one.
 void build_new_collection(CollectionState& s);

@@ -6,18 +6,19 @@
 
 #include "collection/collection_state.h"
 #include "collection/decoder.h"
+#include "collection/record_layout.h"
 
 struct LevelGeometry {
     int32_t rows = 0;
     int32_t cols = 0;
-    int32_t level_size = 0;  // rows * cols + 96
-    int32_t header = 0;      // 20 for ztv, 0 for classic
+    int32_t level_size = 0;  // rows * cols + kInfoBlockLength
+    int32_t header = 0;      // kZtvHeaderLength for ztv, 0 for classic
 
     static LevelGeometry of(const CollectionState& s) {
         return {s.level_rows, s.level_cols, s.level_size, s.header_length()};
     }
     // Info bytes a record carries: 96 classic, 76 ztv.
-    int32_t info_length() const { return 96 - header; }
+    int32_t info_length() const { return kInfoBlockLength - header; }
 
     // n is the 1-based level number.
     int64_t record_start(int32_t n) const { return int64_t(n - 1) * level_size; }

@@ -6,12 +6,10 @@
 #include <string>
 
 #include "collection/collection_state.h"
+#include "collection/tile_codes.h"
 #include "editor/cell_pictures.h"
 #include "platform/picture_set.h"
 #include "platform/sprites.h"
-
-// Tile codes of the special ports.
-inline bool is_special_port(int32_t code) { return code >= 13 && code <= 16; }
 
 // Electron animation speed, in frames per frame-timer tick.
 inline constexpr double kElectronSpeed = 0.144;

@@ -1,21 +1,13 @@
 #pragma once
-// The infotron and electron counts of a level (tiles 4 and 24) and their label text.
+// The infotron and electron counts a level keeps while it is painted, and their label text. The
+// decoder makes them a full count (count_infotrons_electrons).
 
 #include <cstdint>
 #include <string>
 
 #include "collection/collection_state.h"
+#include "collection/tile_codes.h"
 
-struct InfotronElectronCount {
-    int32_t infotrons = 0;
-    int32_t electrons = 0;
-};
-
-inline constexpr int32_t kInfotron = 4;
-inline constexpr int32_t kElectron = 24;
-
-// A full count of the grid.
-InfotronElectronCount count_infotrons_electrons(const LevelRecord& level);
 // infotrons + "/" + electrons, in decimal: "5/3".
 std::string counters_text(int32_t infotrons, int32_t electrons);
 std::string counters_text(const LevelRecord& level);

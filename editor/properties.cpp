@@ -3,16 +3,12 @@
 #include <array>
 
 #include "collection/record_address.h"
+#include "collection/record_layout.h"
 #include "collection/text_util.h"
 #include "editor/painting.h"
 
 namespace {
 
-inline constexpr int32_t kTitleOffset = 6;
-inline constexpr int32_t kTitleLength = 23;
-inline constexpr int32_t kGravityOffset = 4;
-inline constexpr int32_t kFreezeZonksOffset = 29;
-inline constexpr int32_t kNeededOffset = 30;
 
 // Every shown level takes its properties, one without cells too: only painting needs cells.
 bool writable(const CollectionState& coll, int32_t index) { return coll.level_loaded && level_is_shown(coll, index); }
@@ -38,7 +34,7 @@ bool write_gravity(CollectionState& coll, int32_t index, bool gravity_ticked, bo
     LevelRecord& lv = coll.levels[size_t(index)];
     lv.gravity = gravity_ticked;
     lv.freeze_zonks = freeze_ticked;
-    LevelBytes(coll, index + 1).info(kGravityOffset) = uint8_t(select_value(gravity_ticked, 1, 0));
+    LevelBytes(coll, index + 1).info(kGravityOffset) = uint8_t(select_value(gravity_ticked, kGravityOn, 0));
     return true;
 }
 
@@ -46,7 +42,7 @@ bool write_freeze_zonks(CollectionState& coll, int32_t index, bool ticked) {
     if (!writable(coll, index)) return false;
     coll.collection_modified = true;
     coll.levels[size_t(index)].freeze_zonks = ticked;
-    LevelBytes(coll, index + 1).info(kFreezeZonksOffset) = uint8_t(select_value(ticked, 2, 0));
+    LevelBytes(coll, index + 1).info(kFreezeZonksOffset) = uint8_t(select_value(ticked, kFreezeZonksOn, 0));
     return true;
 }
 
@@ -54,7 +50,7 @@ bool write_infotrons_needed(CollectionState& coll, int32_t index, const std::str
     if (!writable(coll, index)) return false;
     n = trimmed_to_int(text);
     coll.levels[size_t(index)].infotrons_needed = n;
-    LevelBytes(coll, index + 1).info(kNeededOffset) = uint8_t(uint32_t(n) & 0xFFu);
+    LevelBytes(coll, index + 1).info(kInfotronsNeededOffset) = uint8_t(uint32_t(n) & 0xFFu);
     coll.collection_modified = true;
     return true;
 }
@@ -64,7 +60,7 @@ bool write_all_box(CollectionState& coll, int32_t index, bool ticked) {
     if (ticked) {
         LevelRecord& lv = coll.levels[size_t(index)];
         lv.infotrons_needed = 0;
-        LevelBytes(coll, index + 1).info(kNeededOffset) = uint8_t(uint32_t(lv.infotrons_needed) & 0xFFu);
+        LevelBytes(coll, index + 1).info(kInfotronsNeededOffset) = uint8_t(uint32_t(lv.infotrons_needed) & 0xFFu);
     }
     coll.collection_modified = true;
     return true;

@@ -24,7 +24,7 @@ bool port_tile_at(const TileGrid& tiles, int32_t row, int32_t col) {
 
 // A level whose table may be read and written: current, classic, with its 43 bytes.
 LevelRecord* table_level(CollectionState& coll, int32_t index) {
-    if (!level_is_current(coll, index) || coll.file_format != format_korbalux) return nullptr;
+    if (!level_is_current(coll, index) || coll.file_format != FileFormat::korbalux) return nullptr;
     LevelRecord& lv = coll.levels[size_t(index)];
     return has_port_table(lv) ? &lv : nullptr;
 }
@@ -52,9 +52,9 @@ PortEntry decode_port_slot(const std::string& port_table, int32_t slot) {
     e.pos_low = b1;
     e.col = col;
     e.row = row;
-    e.gravity = byte_at(port_table, port_byte_index(slot, 2)) == 1;
-    e.freeze_zonks = byte_at(port_table, port_byte_index(slot, 3)) == 2;
-    e.freeze_enemies = byte_at(port_table, port_byte_index(slot, 4)) == 1;
+    e.gravity = byte_at(port_table, port_byte_index(slot, kPortGravityByte)) == kGravityOn;
+    e.freeze_zonks = byte_at(port_table, port_byte_index(slot, kPortFreezeZonksByte)) == kFreezeZonksOn;
+    e.freeze_enemies = byte_at(port_table, port_byte_index(slot, kPortFreezeEnemiesByte)) == kFreezeEnemiesOn;
     return e;
 }
 
@@ -94,9 +94,9 @@ TidyResult tidy_port_table(std::string& port_table, const TileGrid& tiles, int32
         const PortEntry& e = entries[size_t(k)];
         if (port_tile_at(tiles, e.row, e.col)) continue;
         for (int32_t j = k + 1; j <= in_use; ++j)
-            for (int32_t b = 0; b < 5; ++b)
+            for (int32_t b = 0; b < kPortSpareByte; ++b)
                 set_byte(port_table, port_byte_index(j - 1, b), byte_at(port_table, port_byte_index(j, b)));
-        for (int32_t b = 0; b < 5; ++b) set_byte(port_table, port_byte_index(in_use, b), 0);
+        for (int32_t b = 0; b < kPortSpareByte; ++b) set_byte(port_table, port_byte_index(in_use, b), 0);
         in_use -= 1;
         set_byte(port_table, 0, uint8_t(in_use));
         ++r.removed;
@@ -118,7 +118,7 @@ int32_t new_port_entry(std::string& port_table, int32_t row, int32_t col) {
     set_byte(port_table, 0, uint8_t(slot));
     set_byte(port_table, port_byte_index(slot, 0), uint8_t(position >> 8));
     set_byte(port_table, port_byte_index(slot, 1), uint8_t(position & 0xFF));
-    for (int32_t b = 2; b <= 4; ++b) set_byte(port_table, port_byte_index(slot, b), 0);
+    for (int32_t b = kPortGravityByte; b <= kPortFreezeEnemiesByte; ++b) set_byte(port_table, port_byte_index(slot, b), 0);
     return slot;
 }
 
@@ -128,7 +128,7 @@ bool write_port_table(CollectionState& coll, int32_t index) {
     LevelBytes bytes(coll, index + 1);
     // Resolve every address before the first write, so a table that does not fit writes nothing.
     std::array<uint8_t*, kPortTableLength> at{};
-    for (int32_t i = 0; i < kPortTableLength; ++i) at[size_t(i)] = &bytes.info(kPortTableInfoOffset + i);
+    for (int32_t i = 0; i < kPortTableLength; ++i) at[size_t(i)] = &bytes.info(kPortTableOffset + i);
     for (int32_t i = 0; i < kPortTableLength; ++i) *at[size_t(i)] = byte_at(lv->port_table, i);
     return true;
 }
@@ -191,8 +191,12 @@ PortItemResult apply_port_item(CollectionState& coll, int32_t index, int32_t slo
         uint8_t value;
     };
     static constexpr Item kItems[] = {
-        {"gravity_on", 2, 1},     {"gravity_off", 2, 0},      {"freeze_zonks_on", 3, 2},
-        {"freeze_zonks_off", 3, 0}, {"freeze_enemies_on", 4, 1}, {"freeze_enemies_off", 4, 0},
+        {"gravity_on", kPortGravityByte, kGravityOn},
+        {"gravity_off", kPortGravityByte, 0},
+        {"freeze_zonks_on", kPortFreezeZonksByte, kFreezeZonksOn},
+        {"freeze_zonks_off", kPortFreezeZonksByte, 0},
+        {"freeze_enemies_on", kPortFreezeEnemiesByte, kFreezeEnemiesOn},
+        {"freeze_enemies_off", kPortFreezeEnemiesByte, 0},
     };
     for (const Item& it : kItems) {
         if (item_name != it.name) continue;

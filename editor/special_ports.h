@@ -9,20 +9,18 @@
 #include <vector>
 
 #include "collection/collection_state.h"
+#include "collection/record_layout.h"
 #include "platform/sprites.h"
 
-inline constexpr int32_t kPortTableLength = 43;  // count byte + 7 entries
-inline constexpr int32_t kPortSlots = 7;
-inline constexpr int32_t kPortTableInfoOffset = 31;
-// The table's own fixed geometry; it does not follow the level's.
-inline constexpr int32_t kPortRowWidth = 60;
-inline constexpr int32_t kPortRows = 24;
+// The table's own fixed geometry, the classic one; it does not follow the level's.
+inline constexpr int32_t kPortRowWidth = kClassicColumns;
+inline constexpr int32_t kPortRows = kClassicRows;
 
 // A level has a table when its port_table holds the 43 bytes of a classic level.
 bool has_port_table(const LevelRecord& level);
 
 // Index in port_table of byte b (0..5) of slot k (1..7).
-inline int32_t port_byte_index(int32_t slot, int32_t b) { return 1 + 6 * (slot - 1) + b; }
+inline int32_t port_byte_index(int32_t slot, int32_t b) { return 1 + kPortEntryLength * (slot - 1) + b; }
 
 // One decoded entry.
 struct PortEntry {

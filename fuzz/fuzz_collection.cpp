@@ -14,6 +14,9 @@
 #include "collection/format.h"
 #include "collection/level_copy.h"
 #include "collection/record_address.h"
+#include "collection/record_layout.h"
+#include "collection/tile_codes.h"
+#include "collection/tile_counts.h"
 #include "editor/cell_sprites.h"
 #include "editor/counters.h"
 #include "editor/editor_state.h"
@@ -31,11 +34,11 @@ static void check(bool ok) {
 static const PictureSet& pictures() {
     static PictureSet list = [] {
         PictureSet l;
-        for (int code = 0; code <= 40; ++code) {
+        for (int code = 0; code <= kLastTileCode; ++code) {
             PictureItem it;
             it.name = picture_of_code(code);
-            it.width = code == 24 ? 80 : 16;
-            it.height = code == 24 ? 96 : 16;
+            it.width = code == kElectron ? 80 : 16;
+            it.height = code == kElectron ? 96 : 16;
             it.pattern_width = it.pattern_height = 16;
             l.add(it);
         }
@@ -51,7 +54,7 @@ static const PictureSet& pictures() {
 
 // The counters are kept per written cell: they must equal a full count after every paint.
 static void check_counts(const LevelRecord& lv) {
-    auto n = count_infotrons_electrons(lv);
+    auto n = count_infotrons_electrons(lv.tiles);
     check(n.infotrons == lv.infotrons && n.electrons == lv.electrons);
 }
 
@@ -62,7 +65,7 @@ static void check_level_agrees(CollectionState& s, int32_t i) {
     for (int32_t r = 0; r < s.level_rows; ++r)
         for (int32_t c = 0; c < s.level_cols; ++c)
             check(bytes.tile(r, c) == uint8_t(lv.tiles[size_t(r)][size_t(c)]));
-    auto n = count_infotrons_electrons(lv);
+    auto n = count_infotrons_electrons(lv.tiles);
     check(n.infotrons == lv.infotrons && n.electrons == lv.electrons);
 }
 
@@ -79,9 +82,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Keep each input quick: at most a few big levels.
     if (int64_t(s.level_rows) * s.level_cols > 4096 && s.level_count() > 2) return 0;
 
-    std::vector<std::string> lines;
-    check(decode_levels(s, lines));
-    check(int32_t(s.levels.size()) == s.level_count() && lines.size() == s.levels.size());
+    int32_t listed = 0;
+    check(decode_levels(s, listed));
+    check(int32_t(s.levels.size()) == s.level_count() && size_t(listed) == s.levels.size());
     s.collection_loaded = true;
     const std::vector<uint8_t> before = s.collection_buf;
 
@@ -92,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const int32_t rows = s.level_rows, cols = s.level_cols;
         const Tool tools[] = {Tool::Single, Tool::Group, Tool::Flood, Tool::RectangleFill};
         for (int k = 0; k < 4; ++k) {
-            int32_t code = (tile_pick + k * 7) % 41;
+            int32_t code = (tile_pick + k * 7) % kTileCodeCount;
             SpriteCellPictures cells(root, pictures());
             Painter p(s, i, cells, code, tools[k]);
             int32_t x = 16 + (k * 37) % (cols * 16 + 40) - 20;
@@ -106,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (rows > 0 && cols > 0) {
             for (Tool tool : {Tool::RectangleFill, Tool::Rectangle}) {
                 EditorState ed;
-                ed.chosen_tile = (tile_pick + 3) % 41;
+                ed.chosen_tile = (tile_pick + 3) % kTileCodeCount;
                 const CellPos anchor{int32_t(tile_pick) % rows, int32_t(size) % cols};
                 rect_press(ed, anchor);
                 for (int m = 0; m < 3; ++m) {
@@ -135,9 +138,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 PortPopup pp = prepare_port_popup(s, i, r, c);
                 check(pp.has_table == !ztv);
                 if (pp.has_table) {
-                    check(pp.slot >= 1 && pp.slot <= 7);
+                    check(pp.slot >= 1 && pp.slot <= kPortSlots);
                     apply_port_item(s, i, pp.slot, clicks % 2 ? "gravity_on" : "freeze_enemies_off");
-                    check(s.levels[size_t(i)].port_table.size() == 43);
+                    check(s.levels[size_t(i)].port_table.size() == size_t(kPortTableLength));
                 }
             }
 

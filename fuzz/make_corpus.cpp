@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "collection/record_layout.h"
+#include "collection/tile_codes.h"
+
 namespace fs = std::filesystem;
 
 static void put(const fs::path& dir, const std::string& name, const std::string& bytes) {
@@ -14,29 +17,34 @@ static void put(const fs::path& dir, const std::string& name, const std::string&
 
 // A classic level: a bordered map, a title, two special-port entries.
 static std::string classic_level(int n) {
-    std::string r(1536, '\0');
-    for (int row = 0; row < 24; ++row)
-        for (int col = 0; col < 60; ++col)
-            if (row == 0 || row == 23 || col == 0 || col == 59) r[size_t(row * 60 + col)] = 6;
-    r[61] = 3; r[62] = 7; r[63] = 4; r[64] = 24; r[65] = 13; r[66] = 14; r[67] = 4; r[68] = 0;
+    const int rows = kClassicRows, cols = kClassicColumns;
+    std::string r(kClassicRecordLength, '\0');
+    for (int row = 0; row < rows; ++row)
+        for (int col = 0; col < cols; ++col)
+            if (row == 0 || row == rows - 1 || col == 0 || col == cols - 1) r[size_t(row * cols + col)] = kHardware;
+    // Row 1 from column 1.
+    const int row_one[] = {kMerphy, kExit, kInfotron, kElectron, kFirstSpecialPort, kFirstSpecialPort + 1, kInfotron, 0};
+    for (int k = 0; k < 8; ++k) r[size_t(cols + 1 + k)] = char(row_one[k]);
+    const size_t info = size_t(rows * cols);
     std::string title = "Level " + std::to_string(n);
-    title.resize(23, ' ');
-    r.replace(1446, 23, title);
-    r[1444] = 1;
-    r[1470] = 3;
-    r[1471] = 2;                       // two ports
-    r[1472] = 0; r[1473] = char(130);  // cell 65
-    r[1478] = 0; r[1479] = char(132);  // cell 66
+    title.resize(kTitleLength, ' ');
+    r.replace(info + kTitleOffset, kTitleLength, title);
+    r[info + kGravityOffset] = kGravityOn;
+    r[info + kInfotronsNeededOffset] = 3;
+    const size_t ports = info + kPortTableOffset;
+    r[ports] = 2;                                            // two ports
+    r[ports + 1] = 0; r[ports + 2] = char(130);                // cell 65
+    r[ports + 1 + kPortEntryLength] = 0; r[ports + 2 + kPortEntryLength] = char(132);  // cell 66
     return r;
 }
 
 static std::string ztv(int rows, int cols, int levels) {
     std::string img;
     for (int n = 0; n < levels; ++n) {
-        std::string r(size_t(rows * cols + 96), '\0');
-        r[8] = char(cols);
-        r[10] = char(rows);
-        for (int i = 0; i < rows * cols; ++i) r[size_t(20 + i)] = char((i * 7 + n) % 45);
+        std::string r(size_t(rows * cols + kInfoBlockLength), '\0');
+        r[kZtvColumnsByte] = char(cols);
+        r[kZtvRowsByte] = char(rows);
+        for (int i = 0; i < rows * cols; ++i) r[size_t(kZtvHeaderLength + i)] = char((i * 7 + n) % 45);
         img += r;
     }
     return img;

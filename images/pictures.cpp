@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "collection/tile_codes.h"
 #include "editor/tile_table.h"
 #include "platform/drawing_surface.h"
 
@@ -127,7 +128,7 @@ QImage load_resource(const QString& file) {
 
 // The first 16 x 16 frame of a tile's picture with its key pixels in the given colour.
 QImage tile_frame(int code, QRgb background) {
-    if (code < 0 || code > 40) return QImage();
+    if (code < 0 || code > kLastTileCode) return QImage();
     const PictureEntry* entry = entry_of(QString::fromStdString(picture_of_code(code)));
     if (!entry) return QImage();
     QImage source = load_resource(QLatin1String(entry->name));

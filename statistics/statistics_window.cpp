@@ -13,6 +13,7 @@
 #include <QToolButton>
 
 #include "collection/collection_state.h"
+#include "collection/tile_counts.h"
 #include "images/pictures.h"
 #include "platform/text_fit.h"
 
@@ -35,12 +36,16 @@ const std::array<StatCell, 40> kStatCells = {{
     {34, "Hardware", 37},     {28, "Hardware", 36},  {35, "Hardware", 35},    {33, "Hardware", 34},
 }};
 
-std::array<int32_t, 41> count_tiles(const LevelRecord* level) {
-    std::array<int32_t, 41> counts{};
+std::array<int32_t, kTileCodeCount> count_tiles(const LevelRecord* level) {
+    std::array<int32_t, kTileCodeCount> counts{};
     if (!level) return counts;
-    for (const auto& row : level->tiles)
-        for (int32_t c : row)
-            if (c >= 1 && c <= 40) ++counts[static_cast<size_t>(c)];
+    static constexpr auto kCounted = [] {
+        std::array<uint8_t, kLastTileCode> codes{};
+        for (size_t k = 0; k < codes.size(); ++k) codes[k] = uint8_t(k + 1);
+        return codes;
+    }();
+    const auto found = count_codes(level->tiles.cells(), kCounted);
+    for (size_t k = 0; k < found.size(); ++k) counts[kCounted[k]] = found[k];
     return counts;
 }
 
@@ -150,7 +155,7 @@ void StatisticsWindow::set_value(int counter, double v) {
 
 void StatisticsWindow::on_show() {
     for (int n = 1; n <= 40; ++n) set_value(n, 0);
-    const std::array<int32_t, 41> counts = count_tiles(level_source ? level_source() : nullptr);
+    const std::array<int32_t, kTileCodeCount> counts = count_tiles(level_source ? level_source() : nullptr);
     for (const StatCell& cell : kStatCells)
         set_value(cell.counter, counts[static_cast<size_t>(cell.code)]);
 }

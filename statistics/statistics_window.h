@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "collection/tile_codes.h"
+
 class QFrame;
 class QKeyEvent;
 class QLabel;
@@ -24,7 +26,7 @@ extern const std::array<StatCell, 40> kStatCells;
 
 // How many cells of level hold each code; element c for code c (1..40), element 0 unused.
 // Codes 0 and above 40 are counted nowhere. A null level counts nothing.
-std::array<int32_t, 41> count_tiles(const LevelRecord* level);
+std::array<int32_t, kTileCodeCount> count_tiles(const LevelRecord* level);
 
 class StatisticsWindow : public QDialog {
 public:

@@ -24,6 +24,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "collection/record_layout.h"
 #include "editor/tile_table.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
@@ -327,7 +328,7 @@ void MainWindow::build_frame() {
     separator(level_bar, "level_bar_separator_3");
     title_edit = new QLineEdit;
     title_edit->setObjectName(QStringLiteral("title_edit"));
-    title_edit->setMaxLength(23);
+    title_edit->setMaxLength(kTitleLength);
     title_edit->setFixedWidth(159);
     title_edit->setFixedHeight(21);
     title_edit->setFocusPolicy(Qt::ClickFocus);

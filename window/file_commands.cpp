@@ -95,7 +95,7 @@ void MainWindow::load_collection_file() {
             return;
         }
 
-        coll.file_format = format_none;
+        coll.file_format = FileFormat::none;
         status_panels->set_panel_text(0, QStringLiteral("format file: none"));
         const FormatDecision d = decide_format(native(path), coll.collection_buf, coll.collection_size);
         status_panels->set_panel_text(1, QString::fromStdString(d.panel1));
@@ -160,7 +160,7 @@ void MainWindow::new_collection() {
     if (!close_collection()) return;  // unsaved edits that could not be saved stay open
     status_panels->set_panel_text(0, QStringLiteral("format file: korbalux"));
     status_panels->set_panel_text(1, QStringLiteral("size: 111/24:60"));
-    coll.file_format = format_korbalux;
+    coll.file_format = FileFormat::korbalux;
     create_new_collection();
 }
 
@@ -299,7 +299,7 @@ void MainWindow::stop_close(const WindowBeforeClose& before, const QString& mess
 bool MainWindow::close_collection() {
     const WindowBeforeClose before = window_before_close();
     status_panels->set_panel_text(0, QStringLiteral("format file: none"));
-    coll.file_format = format_none;
+    coll.file_format = FileFormat::none;
     for (int i = 1; i <= 4; ++i) status_panels->set_panel_text(i, QString());
 
     StepReport step(QStringLiteral("Ошибка закрытия коллекции уровней № "));

@@ -47,9 +47,9 @@ void MainWindow::level_chosen() {
             gravity_box->setChecked(level->gravity);
             freeze_zonks_box->setChecked(level->freeze_zonks);
             step = 9;
-            if (coll.file_format == format_ztv) {
+            if (coll.file_format == FileFormat::ztv) {
                 ztv_dump->setPlainText(QString::fromStdString(level_info_text(coll, current_index())));
-            } else if (coll.file_format == format_korbalux) {
+            } else if (coll.file_format == FileFormat::korbalux) {
                 classic_dump->setPlainText(QString::number(level->port_table.size()) + QLatin1Char('\n') +
                                         QString::fromStdString(level_info_text(coll, current_index())));
             }
@@ -66,7 +66,7 @@ void MainWindow::level_chosen() {
             step = 1005;
             sprite_engine.root.set_y(16.0);
             step = 1006;
-            if (coll.file_format != format_none)
+            if (coll.file_format != FileFormat::none)
                 status_panels->set_panel_text(4, QStringLiteral("Engine.x=16, y=16"));
             step = 11;
             ports = make_cell_sprites(sprite_engine.root, *level, tile_pictures.items);

@@ -249,7 +249,7 @@ private:
     // What Close changes before it can still stop (window/file_commands.cpp): a stopped Close
     // puts it back, so the window is as it was before Close began.
     struct WindowBeforeClose {
-        uint8_t file_format = 0;
+        FileFormat file_format = FileFormat::none;
         std::array<QString, 5> panels;
         bool save = false, save_as = false, close = false, copy_level = false, level_toolbar = false;
         QString caption;

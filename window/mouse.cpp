@@ -71,12 +71,12 @@ void MainWindow::view_mouse_move(ShiftState shift, int x, int y) {
                         s->set_pos(cursor.x() + kGroupSlotOffsets[k][0], cursor.y() + kGroupSlotOffsets[k][1]);
             }
             step = 4;
-            if (coll.file_format != format_none)
+            if (coll.file_format != FileFormat::none)
                 status_panels->set_panel_text(3, xy_text("Cursor.x=", cursor.x(), cursor.y()));
             cell = cell_at(x, y, root.x(), root.y());
             if (!cell_inside(cell, coll.level_rows, coll.level_cols)) return;
             step = 5;
-            if (coll.file_format != format_none)
+            if (coll.file_format != FileFormat::none)
                 status_panels->set_panel_text(2, QStringLiteral("Cursor.i=") + QString::number(cell.row) +
                                                   QStringLiteral(", j=") + QString::number(cell.col));
         }
@@ -93,7 +93,7 @@ void MainWindow::view_mouse_move(ShiftState shift, int x, int y) {
             root.set_pos(root.x() + x - ed.scroll_last_x, root.y() + y - ed.scroll_last_y);
             ed.scroll_last_x = x;
             ed.scroll_last_y = y;
-            if (coll.file_format != format_none)
+            if (coll.file_format != FileFormat::none)
                 status_panels->set_panel_text(4, xy_text("Engine.x=", root.x(), root.y()));
         }
     } catch (...) {

@@ -80,7 +80,7 @@ TEST(Decoder, StandardClassicCollection) {
     ASSERT_EQ(img.size(), 170496u);
     const LevelGeometry g = classic_geometry();
     CollectionState s;
-    const auto lines = load_into(s, img, format_korbalux);
+    const auto lines = load_into(s, img, FileFormat::korbalux);
     ASSERT_EQ(s.levels.size(), 111u);
     ASSERT_EQ(lines.size(), 111u);
     EXPECT_EQ(lines[0], "001 Level 1");
@@ -124,7 +124,7 @@ TEST(Decoder, OnlyWholeRecordsAreLevels) {
     for (const auto& [bytes, levels] : cases) {
         SCOPED_TRACE(bytes);
         CollectionState s;
-        const auto lines = load_into(s, std::vector<uint8_t>(full.begin(), full.begin() + long(bytes)), format_korbalux);
+        const auto lines = load_into(s, std::vector<uint8_t>(full.begin(), full.begin() + long(bytes)), FileFormat::korbalux);
         EXPECT_EQ(s.levels.size(), levels);
         EXPECT_EQ(lines.size(), levels);
     }
@@ -148,7 +148,7 @@ TEST(Decoder, TitlesAreTrimmedAtTheEndsOnly) {
         for (int k = 0; k < 23; ++k) set_info(img, g, int(i + 1), 6 + k, uint8_t(raw[size_t(k)]));
     }
     CollectionState s;
-    const auto lines = load_into(s, img, format_korbalux);
+    const auto lines = load_into(s, img, FileFormat::korbalux);
     for (size_t i = 0; i < std::size(cases); ++i) {
         EXPECT_EQ(s.levels[i].title, cases[i].second) << i;
         EXPECT_EQ(lines[i], pad_left_number(int(i + 1)) + " " + cases[i].second) << i;
@@ -165,11 +165,11 @@ TEST(Decoder, FlagsTakeOnlyTheirOwnValues) {
         {1, 2, 0, true, true, 0}, {2, 1, 255, false, false, 255}, {0, 0, 7, false, false, 7},
         {255, 255, 1, false, false, 1}, {1, 0, 128, true, false, 128},
     };
-    for (uint8_t format : {format_korbalux, format_ztv}) {
+    for (FileFormat format : {FileFormat::korbalux, FileFormat::ztv}) {
         SCOPED_TRACE(int(format));
         const int n = int(std::size(cases));
-        auto img = format == format_ztv ? make_ztv_image(20, 40, n) : make_classic_image(n);
-        const LevelGeometry g = format == format_ztv ? ztv_geometry(20, 40) : classic_geometry();
+        auto img = format == FileFormat::ztv ? make_ztv_image(20, 40, n) : make_classic_image(n);
+        const LevelGeometry g = format == FileFormat::ztv ? ztv_geometry(20, 40) : classic_geometry();
         for (int i = 0; i < n; ++i) {
             set_info(img, g, i + 1, 4, cases[i].b4);
             set_info(img, g, i + 1, 29, cases[i].b29);
@@ -194,7 +194,7 @@ TEST(Decoder, ClassicDumpLayout) {
     set_info(img, g, 2, 2, 7);
     set_info(img, g, 2, 3, 42);
     CollectionState s;
-    load_into(s, img, format_korbalux);
+    load_into(s, img, FileFormat::korbalux);
     const std::string d1 = level_info_text(s, 0);
     EXPECT_EQ(d1.substr(0, d1.find('\n')), "  0   0   0" + blanks(15) + "1-3" + blanks(6) + "Неизученные коды" + blanks(6));
     EXPECT_EQ(std::count(d1.begin(), d1.end(), '\n'), 12);
@@ -211,7 +211,7 @@ TEST(Decoder, ZtvLevelsReadBehindTheHeader) {
     const auto img = make_ztv_image(20, 40, 3);
     const LevelGeometry g = ztv_geometry(20, 40);
     CollectionState s;
-    const auto lines = load_into(s, img, format_ztv);
+    const auto lines = load_into(s, img, FileFormat::ztv);
     ASSERT_EQ(s.levels.size(), 3u);
     EXPECT_EQ(lines[1], "002 Level 2");
     const LevelRecord& lv = s.levels[1];
@@ -236,7 +236,7 @@ TEST(Decoder, ZtvLevelsReadBehindTheHeader) {
 TEST(Decoder, ZtvDumpNeverReadsAtOrPastTheSize) {
     auto img = make_ztv_image(20, 40, 2, 50);  // a partial record of 50 bytes at the end
     CollectionState s;
-    load_into(s, img, format_ztv);
+    load_into(s, img, FileFormat::ztv);
     // Bytes past collection_size that must not show: the block is longer than the image.
     s.collection_buf.resize(s.collection_buf.size() + 400, 0xEE);
     const std::string d = level_dump(s, 2);
@@ -251,7 +251,7 @@ TEST(Decoder, ZtvWithGeometryZeroHasEmptyGrids) {
     img[8] = 0;
     img[10] = 0;
     CollectionState s;
-    load_into(s, img, format_ztv);
+    load_into(s, img, FileFormat::ztv);
     EXPECT_EQ(s.level_size, 96);
     ASSERT_EQ(s.levels.size(), 3u);
     for (const auto& lv : s.levels) {
@@ -271,7 +271,7 @@ TEST(Decoder, ZtvWithGeometryZeroHasEmptyGrids) {
 TEST(Decoder, DumpsShowTheBytesAsDecodedAfterWrites) {
     struct Case {
         const char* what;
-        uint8_t format;
+        FileFormat format;
         std::vector<uint8_t> img;
         LevelGeometry g;
         int written;  // the level whose record is written
@@ -280,9 +280,9 @@ TEST(Decoder, DumpsShowTheBytesAsDecodedAfterWrites) {
     for (size_t i = 0; i < short_records.size(); ++i) short_records[i] = uint8_t(i % 251);
     short_records[8] = short_records[10] = 0;
     const std::vector<Case> cases = {
-        {"classic", format_korbalux, make_classic_image(3), classic_geometry(), 2},
-        {"ztv 20 x 40", format_ztv, make_ztv_image(20, 40, 3), ztv_geometry(20, 40), 2},
-        {"ztv 0 x 0", format_ztv, short_records, ztv_geometry(0, 0), 3},
+        {"classic", FileFormat::korbalux, make_classic_image(3), classic_geometry(), 2},
+        {"ztv 20 x 40", FileFormat::ztv, make_ztv_image(20, 40, 3), ztv_geometry(20, 40), 2},
+        {"ztv 0 x 0", FileFormat::ztv, short_records, ztv_geometry(0, 0), 3},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -295,7 +295,7 @@ TEST(Decoder, DumpsShowTheBytesAsDecodedAfterWrites) {
         }
         for (int n = 1; n <= int(s.levels.size()); ++n) {
             const std::string want =
-                k.format == format_ztv ? expected_ztv_dump(k.img, k.g, n) : expected_classic_dump(k.img, k.g, n);
+                k.format == FileFormat::ztv ? expected_ztv_dump(k.img, k.g, n) : expected_classic_dump(k.img, k.g, n);
             EXPECT_EQ(level_info_text(s, n - 1), want) << "level " << n;
         }
         EXPECT_NE(level_dump(s, k.written), level_info_text(s, k.written - 1));  // the image itself did change
@@ -305,7 +305,7 @@ TEST(Decoder, DumpsShowTheBytesAsDecodedAfterWrites) {
 TEST(Decoder, ZtvShorterThanElevenBytesHasNoLevel) {
     const std::vector<uint8_t> img = {1, 2, 3, 4, 5, 6, 7, 8, 40, 0};
     CollectionState s;
-    const auto lines = load_into(s, img, format_ztv);
+    const auto lines = load_into(s, img, FileFormat::ztv);
     EXPECT_EQ(s.level_rows, 0);
     EXPECT_EQ(s.level_cols, 0);
     EXPECT_TRUE(s.levels.empty());
@@ -314,11 +314,11 @@ TEST(Decoder, ZtvShorterThanElevenBytesHasNoLevel) {
 
 TEST(Decoder, ImageShorterThanARecordSucceedsWithNoLevel) {
     CollectionState s;
-    s.set_geometry(format_korbalux, 24, 60, 1536);
+    s.set_geometry(FileFormat::korbalux, 24, 60, 1536);
     s.collection_buf.assign(101, 3);
     s.collection_size = 100;
     std::vector<std::string> lines = {"stale"};
-    EXPECT_TRUE(decode_levels(s, lines));
+    EXPECT_TRUE(decode_with_lines(s, lines));
     EXPECT_TRUE(lines.empty());
     EXPECT_TRUE(s.levels.empty());
 }
@@ -333,7 +333,7 @@ TEST(Decoder, CountsCodesFourAndTwentyFour) {
     set_tile(img, g, 1, 5, 5, 24);
     set_tile(img, g, 1, 6, 6, 255);
     CollectionState s;
-    load_into(s, img, format_korbalux);
+    load_into(s, img, FileFormat::korbalux);
     EXPECT_EQ(s.levels[0].infotrons, 2);
     EXPECT_EQ(s.levels[0].electrons, 1);
     EXPECT_EQ(s.levels[0].tiles[6][6], 255);  // unsigned
@@ -345,7 +345,7 @@ TEST(Decoder, CountsCodesFourAndTwentyFour) {
         for (int r = 0; r < 255; ++r)
             for (int c = 0; c < 255; ++c) set_tile(big, z, 1, r, c, code);
         CollectionState t;
-        load_into(t, big, format_ztv);
+        load_into(t, big, FileFormat::ztv);
         EXPECT_EQ(t.levels[0].infotrons, code == 4 ? 65025 : 0);
         EXPECT_EQ(t.levels[0].electrons, code == 24 ? 65025 : 0);
     }
@@ -357,7 +357,7 @@ TEST(Decoder, GridAndCountsInEveryShape) {
         SCOPED_TRACE(std::to_string(rows) + "x" + std::to_string(cols));
         const auto img = make_ztv_image(rows, cols, 2);
         CollectionState s;
-        load_into(s, img, format_ztv);
+        load_into(s, img, FileFormat::ztv);
         ASSERT_EQ(s.levels.size(), 2u);
         for (int n = 1; n <= 2; ++n) {
             const LevelRecord& lv = s.levels[size_t(n - 1)];

@@ -27,13 +27,13 @@ namespace {
 TEST(DecoderMemory, FailureKeepsTheRecordsMadeSoFar) {
     const auto img = make_classic_image(111);
     CollectionState s;
-    load_into(s, img, format_korbalux);  // the state as Open leaves it
+    load_into(s, img, FileFormat::korbalux);  // the state as Open leaves it
     s.levels.clear();
     s.collection_loaded = false;
     std::vector<std::string> lines;
 
     g_allocations_left = 100;  // a few blocks per level: runs out part way
-    const bool ok = decode_levels(s, lines);
+    const bool ok = decode_with_lines(s, lines);
     g_allocations_left = -1;
 
     EXPECT_FALSE(ok);

@@ -56,14 +56,14 @@ TEST(Format, DecisionByExtensionAlone) {
         SCOPED_TRACE(path);
         const FormatDecision d = decide_format(path, image, size);
         if (ztv) {
-            EXPECT_EQ(d.file_format, format_ztv);
+            EXPECT_EQ(d.file_format, FileFormat::ztv);
             EXPECT_EQ(d.level_rows, 20);
             EXPECT_EQ(d.level_cols, 40);
             EXPECT_EQ(d.level_size, 896);
             EXPECT_EQ(d.panel0, "format file: ztv");
             EXPECT_EQ(d.panel1, "size: ?");
         } else {
-            EXPECT_EQ(d.file_format, format_korbalux);
+            EXPECT_EQ(d.file_format, FileFormat::korbalux);
             EXPECT_EQ(d.level_rows, 24);
             EXPECT_EQ(d.level_cols, 60);
             EXPECT_EQ(d.level_size, 1536);
@@ -101,7 +101,7 @@ TEST(Format, ShortZtvImageGetsGeometryZeroWithoutReadingOutside) {
         SCOPED_TRACE(len);
         std::vector<uint8_t> image(size_t(len), 77);
         const FormatDecision d = decide_format("x.ztv", image, len);
-        EXPECT_EQ(d.file_format, format_ztv);
+        EXPECT_EQ(d.file_format, FileFormat::ztv);
         EXPECT_EQ(d.level_rows, 0);
         EXPECT_EQ(d.level_cols, 0);
         EXPECT_EQ(d.level_size, 96);

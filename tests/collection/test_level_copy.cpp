@@ -38,7 +38,7 @@ void paint(CollectionState& s, int i, int row, int col, uint8_t code) {
 
 TEST(LevelCopy, CopyFillsTheBufferWithASnapshot) {
     CollectionState s;
-    load_into(s, make_classic_image(6), format_korbalux);
+    load_into(s, make_classic_image(6), FileFormat::korbalux);
     const LevelRecord src = s.levels[2];
     const auto rec3 = record_bytes(s, 3);
     ASSERT_TRUE(copy_level(s, 2));
@@ -64,7 +64,7 @@ TEST(LevelCopy, CopyFillsTheBufferWithASnapshot) {
 
 TEST(LevelCopy, PasteLevelThreeOverFive) {
     CollectionState s;
-    load_into(s, make_classic_image(6), format_korbalux);
+    load_into(s, make_classic_image(6), FileFormat::korbalux);
     const auto rec3 = record_bytes(s, 3);
     const LevelRecord lv3 = s.levels[2];
     const std::string info5 = level_dump(s, 5);  // not kept yet: the paste must keep it
@@ -105,7 +105,7 @@ TEST(LevelCopy, PasteLevelThreeOverFive) {
 
 TEST(LevelCopy, PasteOverTheSourceRestoresIt) {
     CollectionState s;
-    load_into(s, make_classic_image(3), format_korbalux);
+    load_into(s, make_classic_image(3), FileFormat::korbalux);
     const auto rec = record_bytes(s, 2);
     const LevelRecord lv = s.levels[1];
     ASSERT_TRUE(copy_level(s, 1));
@@ -118,15 +118,15 @@ TEST(LevelCopy, PasteOverTheSourceRestoresIt) {
 }
 
 TEST(LevelCopy, BufferMovesToAnotherCollectionOfTheSameGeometry) {
-    for (uint8_t format : {format_korbalux, format_ztv}) {
+    for (FileFormat format : {FileFormat::korbalux, FileFormat::ztv}) {
         SCOPED_TRACE(int(format));
         CollectionState s;
-        auto image_a = format == format_ztv ? make_ztv_image(20, 40, 4) : make_classic_image(4);
+        auto image_a = format == FileFormat::ztv ? make_ztv_image(20, 40, 4) : make_classic_image(4);
         load_into(s, image_a, format);
         ASSERT_TRUE(copy_level(s, 3));
         const auto rec = record_bytes(s, 4);
 
-        auto image_b = format == format_ztv ? make_ztv_image(20, 40, 2) : make_classic_image(2);
+        auto image_b = format == FileFormat::ztv ? make_ztv_image(20, 40, 2) : make_classic_image(2);
         std::reverse(image_b.begin() + 100, image_b.end());  // other content, same geometry bytes
         s.levels.clear();
         load_into(s, image_b, format);
@@ -140,17 +140,17 @@ TEST(LevelCopy, BufferMovesToAnotherCollectionOfTheSameGeometry) {
 TEST(LevelCopy, OtherGeometryOrNoCollectionChangesNothing) {
     struct Case {
         const char* what;
-        uint8_t from_format;
+        FileFormat from_format;
         int from_rows, from_cols;
-        uint8_t to_format;
+        FileFormat to_format;
         int to_rows, to_cols;
     } cases[] = {
-        {"classic into ztv 24x60 (same record size)", format_korbalux, 24, 60, format_ztv, 24, 60},
-        {"ztv 24x60 into classic", format_ztv, 24, 60, format_korbalux, 24, 60},
-        {"ztv 20x40 into ztv 40x20 (same record size)", format_ztv, 20, 40, format_ztv, 40, 20},
-        {"ztv 20x40 into ztv 20x41", format_ztv, 20, 40, format_ztv, 20, 41},
+        {"classic into ztv 24x60 (same record size)", FileFormat::korbalux, 24, 60, FileFormat::ztv, 24, 60},
+        {"ztv 24x60 into classic", FileFormat::ztv, 24, 60, FileFormat::korbalux, 24, 60},
+        {"ztv 20x40 into ztv 40x20 (same record size)", FileFormat::ztv, 20, 40, FileFormat::ztv, 40, 20},
+        {"ztv 20x40 into ztv 20x41", FileFormat::ztv, 20, 40, FileFormat::ztv, 20, 41},
     };
-    auto image = [](uint8_t f, int r, int c) { return f == format_ztv ? make_ztv_image(r, c, 3) : make_classic_image(3); };
+    auto image = [](FileFormat f, int r, int c) { return f == FileFormat::ztv ? make_ztv_image(r, c, 3) : make_classic_image(3); };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         CollectionState s;
@@ -165,7 +165,7 @@ TEST(LevelCopy, OtherGeometryOrNoCollectionChangesNothing) {
     }
 
     CollectionState s;
-    load_into(s, make_classic_image(3), format_korbalux);
+    load_into(s, make_classic_image(3), FileFormat::korbalux);
     EXPECT_FALSE(paste_level(s, 0)) << "empty buffer";
     ASSERT_TRUE(copy_level(s, 0));
     s.collection_loaded = false;  // after Close
@@ -184,7 +184,7 @@ TEST(LevelCopy, OtherGeometryOrNoCollectionChangesNothing) {
 
 TEST(LevelCopy, LevelWithoutAWholeRecordIsNoLevel) {
     CollectionState s;
-    load_into(s, make_classic_image(2, 100), format_korbalux);
+    load_into(s, make_classic_image(2, 100), FileFormat::korbalux);
     ASSERT_EQ(s.levels.size(), 2u);
     s.levels.emplace_back();  // a record the image does not hold
     EXPECT_FALSE(copy_level(s, 2));

@@ -30,7 +30,7 @@ TEST(NewCollection, ImageByteForByte) {
     s.collection_buf.assign(500000, 0xAB);  // a previous, larger image
     s.collection_size = 499999;
     build_new_collection(s);
-    EXPECT_EQ(s.file_format, format_korbalux);
+    EXPECT_EQ(s.file_format, FileFormat::korbalux);
     EXPECT_EQ(s.level_rows, 24);
     EXPECT_EQ(s.level_cols, 60);
     EXPECT_EQ(s.level_size, 1536);
@@ -55,7 +55,7 @@ TEST(NewCollection, DecodesToBorderedLevels) {
     CollectionState s;
     build_new_collection(s);
     std::vector<std::string> lines;
-    ASSERT_TRUE(decode_levels(s, lines));
+    ASSERT_TRUE(decode_with_lines(s, lines));
     ASSERT_EQ(s.levels.size(), 111u);
     EXPECT_EQ(lines[0], "001 Quarvel Level 1");
     EXPECT_EQ(lines[110], "111 Quarvel Level 111");

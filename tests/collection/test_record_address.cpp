@@ -13,19 +13,19 @@ namespace {
 
 TEST(RecordAddress, TheHeaderIsFixedWhenTheGeometryIsDecided) {
     struct Case {
-        uint8_t format;
+        FileFormat format;
         int32_t rows, cols;
-        uint8_t later_format;
+        FileFormat later_format;
         int32_t tile_2_3_of_level_2;  // file offset, worked out by hand
         int32_t info_31_of_level_1;
     };
     const Case cases[] = {
         // ztv 10 x 12: records of 216 bytes, 20 header bytes; level 2 starts at 216.
-        {format_ztv, 10, 12, format_none, 216 + 20 + 2 * 12 + 3, 20 + 120 + 31},
-        {format_ztv, 10, 12, format_korbalux, 263, 171},
+        {FileFormat::ztv, 10, 12, FileFormat::none, 216 + 20 + 2 * 12 + 3, 20 + 120 + 31},
+        {FileFormat::ztv, 10, 12, FileFormat::korbalux, 263, 171},
         // classic 24 x 60: records of 1536 bytes, no header.
-        {format_korbalux, 24, 60, format_none, 1536 + 2 * 60 + 3, 1440 + 31},
-        {format_korbalux, 24, 60, format_ztv, 1659, 1471},
+        {FileFormat::korbalux, 24, 60, FileFormat::none, 1536 + 2 * 60 + 3, 1440 + 31},
+        {FileFormat::korbalux, 24, 60, FileFormat::ztv, 1659, 1471},
     };
     for (const Case& c : cases) {
         CollectionState s;
@@ -35,7 +35,7 @@ TEST(RecordAddress, TheHeaderIsFixedWhenTheGeometryIsDecided) {
         s.collection_size = 2 * size;
         s.file_format = c.later_format;
         SCOPED_TRACE(int(c.format) * 10 + int(c.later_format));
-        EXPECT_EQ(s.header_length(), c.format == format_ztv ? 20 : 0);
+        EXPECT_EQ(s.header_length(), c.format == FileFormat::ztv ? 20 : 0);
         EXPECT_EQ(&LevelBytes(s, 2).tile(2, 3) - s.collection_buf.data(), c.tile_2_3_of_level_2);
         EXPECT_EQ(&LevelBytes(s, 1).info(31) - s.collection_buf.data(), c.info_31_of_level_1);
     }

@@ -35,7 +35,7 @@ CollectionState open_collection(const std::string& path) {
     const FileImage img = read_collection_file(path);
     if (img.size <= 0) throw std::runtime_error("cannot open " + path + ": " + img.error);
     CollectionState s;
-    load_into(s, std::vector<uint8_t>(img.block.begin(), img.block.begin() + img.size), format_korbalux);
+    load_into(s, std::vector<uint8_t>(img.block.begin(), img.block.begin() + img.size), FileFormat::korbalux);
     return s;
 }
 

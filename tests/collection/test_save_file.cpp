@@ -38,7 +38,7 @@ mode_t current_umask() {
 
 CollectionState state_of(const std::vector<uint8_t>& image) {
     CollectionState s;
-    load_into(s, image, format_korbalux);
+    load_into(s, image, FileFormat::korbalux);
     return s;
 }
 

@@ -11,6 +11,7 @@
 #include "collection/collection_state.h"
 #include "collection/record_address.h"
 #include "editor/cell_sprites.h"
+#include "collection/tile_counts.h"
 #include "editor/counters.h"
 #include "editor/editor_state.h"
 #include "editor/painting.h"
@@ -31,7 +32,7 @@ protected:
     int32_t index = 0;
 
     // Levels of an image, every tile of level index+1 set to fill (-1: keep the fixture's tiles).
-    void load(std::vector<uint8_t> image, uint8_t format, LevelGeometry g, int fill = 0,
+    void load(std::vector<uint8_t> image, FileFormat format, LevelGeometry g, int fill = 0,
               const std::function<void(std::vector<uint8_t>&)>& edit = {}) {
         geo = g;
         if (fill >= 0)
@@ -44,7 +45,7 @@ protected:
         if (level_is_current(coll, index)) make_cell_sprites(root, level(), pics);
     }
     void load_classic(int fill = 0, const std::function<void(std::vector<uint8_t>&)>& edit = {}) {
-        load(make_classic_image(3), format_korbalux, classic_geometry(), fill, edit);
+        load(make_classic_image(3), FileFormat::korbalux, classic_geometry(), fill, edit);
     }
     LevelRecord& level() { return coll.levels[size_t(index)]; }
     int32_t grid(int r, int c) { return level().tiles[size_t(r)][size_t(c)]; }
@@ -232,7 +233,7 @@ TEST_F(PaintTest, AWriteReachesGridImageAndSpriteAndLeavesInfoAlone) {
 
 TEST_F(PaintTest, ZtvPaintLandsBehindTheRecordHeader) {
     index = 1;
-    load(make_ztv_image(10, 12, 3), format_ztv, ztv_geometry(10, 12), 2);
+    load(make_ztv_image(10, 12, 3), FileFormat::ztv, ztv_geometry(10, 12), 2);
     const int64_t at = int64_t(coll.level_size) * 1 + 20 + 3 * 12 + 4;
     ASSERT_TRUE(paint(3, 4, 19).painted);
     EXPECT_EQ(coll.collection_buf[size_t(at)], 19);
@@ -433,7 +434,7 @@ TEST_F(PaintTest, FloodShapes) {
 }
 
 TEST_F(PaintTest, FloodFillsAWhole255By255Level) {
-    load(make_ztv_image(255, 255, 1), format_ztv, ztv_geometry(255, 255), 4);
+    load(make_ztv_image(255, 255, 1), FileFormat::ztv, ztv_geometry(255, 255), 4);
     PaintResult r = paint(100, 200, 1, Tool::Flood);
     EXPECT_EQ(r.cells_written, 255 * 255);
     EXPECT_TRUE(r.counters_changed);
@@ -471,7 +472,7 @@ TEST_F(PaintTest, CountersAfterEachKindOfPaint) {
         PaintResult r = paint(k.cell.row, k.cell.col, k.code, k.tool);
         EXPECT_EQ(r.counters_changed, k.recount) << k.what;
         EXPECT_EQ(counters_text(level()), k.text) << k.what;
-        InfotronElectronCount full = count_infotrons_electrons(level());
+        InfotronElectronCount full = count_infotrons_electrons(level().tiles);
         EXPECT_EQ(counters_text(full.infotrons, full.electrons), k.text) << k.what;
     }
 
@@ -488,7 +489,7 @@ TEST_F(PaintTest, CountersStayAFullCountThroughRandomPaints) {
     const int32_t codes[] = {4, 24, 4, 24, 1, 2, 0};
     LcgRandom rng;
     rng.seed = 12345;
-    load(make_ztv_image(rows, cols, 2), format_ztv, ztv_geometry(rows, cols), -1, [&](std::vector<uint8_t>& img) {
+    load(make_ztv_image(rows, cols, 2), FileFormat::ztv, ztv_geometry(rows, cols), -1, [&](std::vector<uint8_t>& img) {
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < cols; ++c) set_tile(img, geo, 1, r, c, uint8_t(codes[rng.random_below(7)]));
     });
@@ -505,14 +506,14 @@ TEST_F(PaintTest, CountersStayAFullCountThroughRandomPaints) {
                 int32_t step = 0;
                 rect_step(ed, level(), {rng.random_below(rows), rng.random_below(cols)}, tool,
                           [&](int32_t r, int32_t c) { paint(r, c, ed.chosen_tile, tool); }, step);
-                const InfotronElectronCount full = count_infotrons_electrons(level());
+                const InfotronElectronCount full = count_infotrons_electrons(level().tiles);
                 ASSERT_EQ(level().infotrons, full.infotrons) << "trial " << trial;
                 ASSERT_EQ(level().electrons, full.electrons) << "trial " << trial;
             }
         } else {
             ASSERT_FALSE(paint(at.row, at.col, ed.chosen_tile, tool).failed);
         }
-        const InfotronElectronCount full = count_infotrons_electrons(level());
+        const InfotronElectronCount full = count_infotrons_electrons(level().tiles);
         ASSERT_EQ(level().infotrons, full.infotrons) << "trial " << trial;
         ASSERT_EQ(level().electrons, full.electrons) << "trial " << trial;
     }

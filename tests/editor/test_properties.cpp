@@ -8,6 +8,7 @@
 
 #include "collection/collection_state.h"
 #include "collection/decoder.h"
+#include "collection/tile_counts.h"
 #include "editor/counters.h"
 #include "editor/properties.h"
 #include "tests/support/fixtures.h"
@@ -16,7 +17,7 @@ namespace {
 
 struct Format {
     const char* name;
-    uint8_t format;
+    FileFormat format;
     LevelGeometry geo;
     std::function<std::vector<uint8_t>()> image;
 };
@@ -27,8 +28,8 @@ protected:
     Format f;
     void SetUp() override {
         const Format formats[] = {
-            {"classic", format_korbalux, classic_geometry(), [] { return make_classic_image(6); }},
-            {"ztv", format_ztv, ztv_geometry(30, 70), [] { return make_ztv_image(30, 70, 6); }},
+            {"classic", FileFormat::korbalux, classic_geometry(), [] { return make_classic_image(6); }},
+            {"ztv", FileFormat::ztv, ztv_geometry(30, 70), [] { return make_ztv_image(30, 70, 6); }},
         };
         f = formats[GetParam()];
         load_into(coll, f.image(), f.format);
@@ -151,7 +152,7 @@ TEST_P(PropertyTest, NothingIsWrittenWhileNoLevelIsLoaded) {
 
 TEST_P(PropertyTest, ZtvWritesLieTwentyBytesFurther) {
     write_freeze_zonks(coll, 0, true);
-    const int64_t at = int64_t(coll.level_rows) * coll.level_cols + 29 + (f.format == format_ztv ? 20 : 0);
+    const int64_t at = int64_t(coll.level_rows) * coll.level_cols + 29 + (f.format == FileFormat::ztv ? 20 : 0);
     EXPECT_EQ(coll.collection_buf[size_t(at)], 2);
 }
 
@@ -162,7 +163,7 @@ TEST(Counters, TextAndFullCount) {
     LevelRecord lv;
     const uint8_t cells[] = {4, 24, 4, 0, 24, 4, 2, 1, 104};
     lv.tiles.assign_bytes(3, 3, cells);
-    InfotronElectronCount n = count_infotrons_electrons(lv);
+    InfotronElectronCount n = count_infotrons_electrons(lv.tiles);
     EXPECT_EQ(n.infotrons, 3);
     EXPECT_EQ(n.electrons, 2);
     lv.infotrons = n.infotrons;

@@ -34,7 +34,7 @@ protected:
     Tool tool = Tool::RectangleFill;
 
     void SetUp() override {
-        load_into(coll, make_classic_image(1), format_korbalux);  // the fixture's varied tiles
+        load_into(coll, make_classic_image(1), FileFormat::korbalux);  // the fixture's varied tiles
         root.set_pos(16, 16);
         make_cell_sprites(root, coll.levels[0], pics);
         original = coll.levels[0].tiles;

@@ -43,7 +43,7 @@ protected:
             set_info(img, geo, 1, 31 + port_byte_index(s, 4), slots[i].e);
             if (slots[i].b5) set_info(img, geo, 1, 31 + port_byte_index(s, 5), slots[i].b5);
         }
-        load_into(coll, img, format_korbalux);
+        load_into(coll, img, FileFormat::korbalux);
     }
     const std::string& table() { return coll.levels[0].port_table; }
     uint8_t tb(int i) { return uint8_t(table()[size_t(i)]); }
@@ -276,7 +276,7 @@ TEST_F(PortTest, ZtvLevelsHaveNoTable) {
     std::vector<uint8_t> img = make_ztv_image(30, 70, 1);
     LevelGeometry g = ztv_geometry(30, 70);
     set_tile(img, g, 1, 4, 4, 13);
-    load_into(coll, img, format_ztv);
+    load_into(coll, img, FileFormat::ztv);
     ASSERT_TRUE(coll.levels[0].port_table.empty());
     std::vector<uint8_t> before = image();
     EXPECT_FALSE(prepare_port_popup(coll, 0, 4, 4).has_table);

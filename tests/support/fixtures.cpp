@@ -20,20 +20,23 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <random>
 #include <stdexcept>
 
 #include "collection/decoder.h"
 #include "collection/format.h"
+#include "collection/record_layout.h"
+#include "collection/tile_codes.h"
 
 namespace fs = std::filesystem;
 
-LevelGeometry classic_geometry() { return {24, 60, 24 * 60 + 96, 0}; }
-LevelGeometry ztv_geometry(int rows, int cols) { return {rows, cols, rows * cols + 96, 20}; }
+LevelGeometry classic_geometry() { return {kClassicRows, kClassicColumns, kClassicRecordLength, 0}; }
+LevelGeometry ztv_geometry(int rows, int cols) { return {rows, cols, rows * cols + kInfoBlockLength, kZtvHeaderLength}; }
 
 uint8_t fixture_tile(int n, int row, int col) {
     const int v = (n * 7 + row * 3 + col) % 37;
-    return uint8_t(v < 13 ? v : v + 4);
+    return uint8_t(v < kFirstSpecialPort ? v : v + (kLastSpecialPort - kFirstSpecialPort + 1));
 }
 uint8_t fixture_info(int n, int k) { return uint8_t((n * 13 + k * 5 + 1) & 0xFF); }
 
@@ -54,11 +57,11 @@ void fill_level(std::vector<uint8_t>& img, const LevelGeometry& g, int n) {
     for (int r = 0; r < g.rows; ++r)
         for (int c = 0; c < g.cols; ++c) set_tile(img, g, n, r, c, fixture_tile(n, r, c));
     for (int k = 0; k < g.info_length(); ++k) set_info(img, g, n, k, fixture_info(n, k));
-    set_info(img, g, n, 4, n % 2 == 1 ? 1 : 0);
+    set_info(img, g, n, kGravityOffset, n % 2 == 1 ? kGravityOn : 0);
     set_title(img, g, n, fixture_title_bytes(n));
-    set_info(img, g, n, 29, n % 3 == 0 ? 2 : 0);
-    set_info(img, g, n, 30, uint8_t(n % 256));
-    set_info(img, g, n, 31, 0);
+    set_info(img, g, n, kFreezeZonksOffset, n % 3 == 0 ? kFreezeZonksOn : 0);
+    set_info(img, g, n, kInfotronsNeededOffset, uint8_t(n % 256));
+    set_info(img, g, n, kPortTableOffset, 0);
 }
 
 std::vector<uint8_t> make_image(const LevelGeometry& g, int levels, int extra_bytes, bool ztv) {
@@ -67,15 +70,15 @@ std::vector<uint8_t> make_image(const LevelGeometry& g, int levels, int extra_by
         if (ztv) {
             auto start = size_t(g.record_start(n));
             for (int h = 0; h < g.header; ++h) img[start + size_t(h)] = uint8_t(h);
-            img[start + 8] = uint8_t(g.cols);
-            img[start + 10] = uint8_t(g.rows);
+            img[start + kZtvColumnsByte] = uint8_t(g.cols);
+            img[start + kZtvRowsByte] = uint8_t(g.rows);
         }
         fill_level(img, g, n);
     }
     // Even a partial first record tells its geometry.
     if (ztv && levels == 0) {
-        if (img.size() > 8) img[8] = uint8_t(g.cols);
-        if (img.size() > 10) img[10] = uint8_t(g.rows);
+        if (img.size() > kZtvColumnsByte) img[kZtvColumnsByte] = uint8_t(g.cols);
+        if (img.size() > kZtvRowsByte) img[kZtvRowsByte] = uint8_t(g.rows);
     }
     return img;
 }
@@ -104,8 +107,8 @@ uint8_t get_info(const std::vector<uint8_t>& image, const LevelGeometry& g, int 
 }
 void set_title(std::vector<uint8_t>& image, const LevelGeometry& g, int n, const std::string& title) {
     std::string t = title;
-    t.resize(23, ' ');
-    for (int i = 0; i < 23; ++i) set_info(image, g, n, 6 + i, uint8_t(t[size_t(i)]));
+    t.resize(kTitleLength, ' ');
+    for (int i = 0; i < kTitleLength; ++i) set_info(image, g, n, kTitleOffset + i, uint8_t(t[size_t(i)]));
 }
 
 TempDir::TempDir() {
@@ -321,16 +324,37 @@ KillFigures kill_repeatedly(int rounds, uint32_t seed, const std::function<void(
     return f;
 }
 
-std::vector<std::string> load_into(CollectionState& s, const std::vector<uint8_t>& image, uint8_t format) {
+bool decode_with_lines(CollectionState& s, std::vector<std::string>& lines) {
+    const size_t first = s.levels.size();
+    // The lines' block is taken before decoding, so a decoder that runs out of memory part way
+    // still leaves the lines of the records it made.
+    lines.reserve(size_t(std::max(s.level_count(), 0)));
+    int32_t listed = 0;
+    const bool decoded = decode_levels(s, listed);
+    size_t made = 0;
+    try {
+        lines.resize(size_t(listed));
+        for (; made < size_t(listed); ++made) {
+            const LevelRecord& lv = s.levels[first + made];
+            lines[made] = level_list_line(lv.number, lv.title);
+        }
+    } catch (const std::bad_alloc&) {
+        lines.resize(made);
+        return false;
+    }
+    return decoded;
+}
+
+std::vector<std::string> load_into(CollectionState& s, const std::vector<uint8_t>& image, FileFormat format) {
     auto size = int32_t(image.size());
-    FormatDecision d = decide_format(format == format_ztv ? "levels.ztv" : "levels.dat", image, size);
+    FormatDecision d = decide_format(format == FileFormat::ztv ? "levels.ztv" : "levels.dat", image, size);
     s.set_geometry(d.file_format, d.level_rows, d.level_cols, d.level_size);
     s.collection_buf.assign(image.begin(), image.end());
     s.collection_buf.push_back(0);
     s.collection_size = size;
     s.levels.clear();
     std::vector<std::string> lines;
-    decode_levels(s, lines);
+    decode_with_lines(s, lines);
     s.collection_loaded = true;
     s.collection_modified = false;
     return lines;
@@ -348,9 +372,9 @@ PictureSet tile_picture_set() {
         it.pattern_height = ph;
         p.add(it);
     };
-    for (int code = 0; code <= 40; ++code) {
+    for (int code = 0; code <= kLastTileCode; ++code) {
         const std::string name = picture_of_code(code);
-        if (name == "pomj") add(name, 80, 96, 16, 16);
+        if (name == kElectronPicture) add(name, 80, 96, 16, 16);
         else add(name, 16, 16, 16, 16);
     }
     add("unkown", 15, 15, 16, 16);

@@ -103,7 +103,12 @@ KillFigures kill_repeatedly(int rounds, uint32_t seed, const std::function<void(
 // Fills s as Open does: format and geometry (decide_format on "levels.ztv" or "levels.dat"), the
 // image plus one spare zero byte, its size; then decodes the levels and marks the collection loaded
 // (not modified). Returns the level list's lines.
-std::vector<std::string> load_into(CollectionState& s, const std::vector<uint8_t>& image, uint8_t format);
+std::vector<std::string> load_into(CollectionState& s, const std::vector<uint8_t>& image, FileFormat format);
+
+// decode_levels, and the level list's line of each level decoded whole, as the list shows it
+// (level_list_line(number, title)); lines of an earlier decoding are replaced. False when memory
+// runs out; the records and lines made until then stay.
+bool decode_with_lines(CollectionState& s, std::vector<std::string>& lines);
 
 // The tile and cursor pictures by name with the sizes and pattern sizes the image list gives them
 // (no pixels): what the painting rules need of the image list.

@@ -46,7 +46,7 @@ struct BadFile {
     const char* message;  // what the user is told; "%1" stands for the path; "" nothing
     bool loaded;          // the collection is open afterwards
     int levels;
-    uint8_t format;          // file_format afterwards
+    FileFormat format;         // file_format afterwards
     LevelGeometry geometry;  // of a loaded collection
 };
 
@@ -54,41 +54,41 @@ const char* const kNotOpened = "The file is not opened \"%1\"";
 
 const BadFile kBadFiles[] = {
     {"Empty", "empty.dat", BadFile::Bytes, [] { return std::vector<uint8_t>{}; }, kNotOpened, false, 0,
-     format_none, {}},
-    {"OneByte", "one.dat", BadFile::Bytes, [] { return std::vector<uint8_t>{7}; }, "", true, 0, format_korbalux,
+     FileFormat::none, {}},
+    {"OneByte", "one.dat", BadFile::Bytes, [] { return std::vector<uint8_t>{7}; }, "", true, 0, FileFormat::korbalux,
      classic_geometry()},
     {"TenBytesNamedZtv", "ten.ztv", BadFile::Bytes, [] { return std::vector<uint8_t>(10, 60); }, "", true, 0,
-     format_ztv, ztv_geometry(0, 0)},
-    {"ZtvGeometryZero", "flat.ztv", BadFile::Bytes, [] { return make_ztv_image(0, 0, 3); }, "", true, 3, format_ztv,
+     FileFormat::ztv, ztv_geometry(0, 0)},
+    {"ZtvGeometryZero", "flat.ztv", BadFile::Bytes, [] { return make_ztv_image(0, 0, 3); }, "", true, 3, FileFormat::ztv,
      ztv_geometry(0, 0)},
-    {"ZtvNoRows", "norows.ztv", BadFile::Bytes, [] { return make_ztv_image(0, 60, 3); }, "", true, 3, format_ztv,
+    {"ZtvNoRows", "norows.ztv", BadFile::Bytes, [] { return make_ztv_image(0, 60, 3); }, "", true, 3, FileFormat::ztv,
      ztv_geometry(0, 60)},
     {"Ztv255x255", "huge.ztv", BadFile::Bytes, [] { return make_ztv_image(255, 255, 2, 1000); }, "", true, 2,
-     format_ztv, ztv_geometry(255, 255)},
+     FileFormat::ztv, ztv_geometry(255, 255)},
     {"ClassicPartialRecord", "partial.dat", BadFile::Bytes,
      [] {
          std::vector<uint8_t> b = plain_classic(2);
          b.resize(b.size() + 700, 0x5A);
          return b;
      },
-     "", true, 2, format_korbalux, classic_geometry()},
+     "", true, 2, FileFormat::korbalux, classic_geometry()},
     {"ZtvPartialRecord", "partial.ztv", BadFile::Bytes, [] { return make_ztv_image(10, 12, 3, 50); }, "", true, 3,
-     format_ztv, ztv_geometry(10, 12)},
-    {"Classic20MB", "big.dat", BadFile::Bytes, twenty_megabytes, "", true, 13653, format_korbalux,
+     FileFormat::ztv, ztv_geometry(10, 12)},
+    {"Classic20MB", "big.dat", BadFile::Bytes, twenty_megabytes, "", true, 13653, FileFormat::korbalux,
      classic_geometry()},
     {"BlanksQuotesNonAscii", "a b \"c\" ÄÖ ж.dat", BadFile::Bytes, [] { return plain_classic(3); }, "", true, 3,
-     format_korbalux, classic_geometry()},
+     FileFormat::korbalux, classic_geometry()},
     {"MarkupInTheName", "<img src=x>.dat", BadFile::Bytes, [] { return std::vector<uint8_t>{}; }, kNotOpened, false,
-     0, format_none, {}},
+     0, FileFormat::none, {}},
     {"Unreadable", "locked.dat", BadFile::Unreadable, [] { return plain_classic(1); }, kNotOpened, false, 0,
-     format_none, {}},
-    {"FolderChosenAsFile", "folder.dat", BadFile::Folder, nullptr, kNotOpened, false, 0, format_none, {}},
-    {"Fifo", "pipe.dat", BadFile::Fifo, nullptr, kNotOpened, false, 0, format_none, {}},
+     FileFormat::none, {}},
+    {"FolderChosenAsFile", "folder.dat", BadFile::Folder, nullptr, kNotOpened, false, 0, FileFormat::none, {}},
+    {"Fifo", "pipe.dat", BadFile::Fifo, nullptr, kNotOpened, false, 0, FileFormat::none, {}},
     // Read whole, an endless device would never end.
-    {"LinkToADevice", "zero.dat", BadFile::Device, nullptr, kNotOpened, false, 0, format_none, {}},
+    {"LinkToADevice", "zero.dat", BadFile::Device, nullptr, kNotOpened, false, 0, FileFormat::none, {}},
     // Past the largest collection the editor takes (a sparse file: no 64 MiB are written).
-    {"Over64MiB", "huge.dat", BadFile::Oversized, nullptr, kNotOpened, false, 0, format_none, {}},
-    {"DanglingLink", "dangling.dat", BadFile::DanglingLink, nullptr, "File \"%1\" not found", false, 0, format_none,
+    {"Over64MiB", "huge.dat", BadFile::Oversized, nullptr, kNotOpened, false, 0, FileFormat::none, {}},
+    {"DanglingLink", "dangling.dat", BadFile::DanglingLink, nullptr, "File \"%1\" not found", false, 0, FileFormat::none,
      {}},
 };
 

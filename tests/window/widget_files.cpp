@@ -101,7 +101,7 @@ TEST_F(FilesTest, OpenZtvTakesItsGeometryFromTheFile) {
     open(path);
     MainWindow& w = win();
     EXPECT_TRUE(messages().isEmpty()) << messages().join("|").toStdString();
-    EXPECT_EQ(w.coll.file_format, format_ztv);
+    EXPECT_EQ(w.coll.file_format, FileFormat::ztv);
     EXPECT_EQ(w.coll.level_rows, 10);
     EXPECT_EQ(w.coll.level_cols, 12);
     EXPECT_EQ(w.status_panels->panel_text(0), "format file: ztv");
@@ -336,7 +336,7 @@ TEST_F(FilesTest, CloseResetsTheWindow) {
     EXPECT_EQ(w.windowTitle(), kTitle);
     EXPECT_EQ(w.status_panels->panel_text(0), "format file: none");
     for (int i = 1; i < 5; ++i) EXPECT_EQ(w.status_panels->panel_text(i), "");
-    EXPECT_EQ(w.coll.file_format, format_none);
+    EXPECT_EQ(w.coll.file_format, FileFormat::none);
     EXPECT_FALSE(w.coll.collection_loaded || w.coll.level_loaded || w.coll.collection_modified);
     EXPECT_TRUE(w.coll.levels.empty());
     EXPECT_EQ(w.level_list->count(), 0);

@@ -124,7 +124,7 @@ TEST_F(LifecycleTest, ExitKeepsTheWindowOpenWhenTheEditsCannotBeSaved) {
     EXPECT_TRUE(w.coll.level_loaded);
     EXPECT_TRUE(w.coll.collection_modified);
     EXPECT_EQ(w.coll.collection_buf[10], 5);
-    EXPECT_EQ(w.coll.file_format, format_korbalux);
+    EXPECT_EQ(w.coll.file_format, FileFormat::korbalux);
     EXPECT_EQ(w.status_panels->panel_text(0).toStdString(), "format file: korbalux");
     EXPECT_EQ(w.status_panels->panel_text(1).toStdString(), "size: 111/24/60");
     EXPECT_EQ(w.status_panels->panel_text(4).toStdString(), "Engine.x=16, y=16");

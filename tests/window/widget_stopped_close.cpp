@@ -27,7 +27,7 @@ const QString kTitle = QStringLiteral("Quarvel levels Editor");
 
 // What a stopped Close must leave as it found it.
 struct WindowState {
-    int format = 0;
+    FileFormat format = FileFormat::none;
     QStringList panels;
     bool save = false, save_as = false, close = false, copy_level = false, level_toolbar = false;
     QString title;
