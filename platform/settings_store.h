@@ -33,6 +33,8 @@ class SettingsSnapshot;
 
 class SettingsStore {
 public:
+    // patience decides whether this object's changes wait for another program's lock; it must
+    // outlive the object.
     explicit SettingsStore(LockPatience* patience = nullptr);
     ~SettingsStore();
     // key like "\Software\Vosko\quarvedt", under the current user. False when it cannot be opened.
