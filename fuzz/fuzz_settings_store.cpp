@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/settings_store.h"
+#include "platform/registry_text.h"
 
 static void check(bool ok) {
     if (!ok) std::abort();

@@ -14,65 +14,28 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/registry_text.h"
+
 struct SettingsError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// One value as stored, or one line kept as it was read.
-struct RegistryValue {
-    // Other: a value of a type this store does not use (hex:, hex(2):, a deletion "x"=-) or whose
-    // data it cannot read; it is listed, and reading it raises as a wrongly typed value does.
-    // Line: a line that names no value (a comment, a damaged line), or a line under a section the
-    // store does not use (a byte list continued with '\' is one). Shadowed: a value given again
-    // further down in its key, in its section or a later one of the same key; the later one counts.
-    enum Type { String, Dword, Other, Line, Shadowed } type = String;
-    std::string name;  // as written; matched without regard to case
-    std::string text;
-    uint32_t dword = 0;
-    // The line (or lines, for a value continued with '\') as read, written back byte for byte
-    // while the value is unchanged; empty for a value written here.
-    std::string raw;
-    bool listed() const { return type == String || type == Dword || type == Other; }
+// Decides whether a store object's changes wait for another program's lock, and hears when a wait
+// ran out; without one a change always waits the usual time.
+class LockPatience {
+public:
+    virtual ~LockPatience() = default;
+    virtual bool waits() = 0;
+    virtual void ran_out() = 0;
 };
 
-struct RegistryKeyData {
-    std::string path;  // "HKEY_CURRENT_USER\Software\Vosko\quarvedt"
-    std::vector<RegistryValue> values;  // creation order, kept lines where they stood
-    // A section line the store does not use ("[-key]", a damaged one): the section is no key here,
-    // and it and every line under it are written back as they were read.
-    std::string raw_header;
-    // The section line of a key as read, blanks around it included, written back as it was;
-    // empty for a section made here.
-    std::string header_line;
-};
-
-// The whole store, parsed. Plain data so the reader can be fuzzed.
-struct RegistryDocument {
-    // Kept lines between the header and the first section (a byte list continued with '\' is one).
-    std::vector<std::string> preamble;
-    // One per section line, in file order. A key given in several sections keeps each where it
-    // stands; a value given in a later one counts, and the earlier one is Shadowed, as for a value
-    // given twice in one section. Sections are only ever added at the end (the index counts on it).
-    std::vector<RegistryKeyData> keys;
-    // Parses REGEDIT4 text line by line; nullopt only when it is no settings file at all (no
-    // REGEDIT4 header, or binary bytes).
-    static std::optional<RegistryDocument> parse(const std::string& text);
-    std::string serialize() const;
-    // The key's last section, where a new value goes; case-insensitive.
-    RegistryKeyData* find_key(const std::string& path);
-    RegistryKeyData& find_or_add_key(const std::string& path);
-    // Where in keys the key's sections stand, in file order.
-    std::vector<size_t> sections_of(const std::string& path);
-
-private:
-    const std::vector<size_t>* indexed_(const std::string& path);
-    std::unordered_map<std::string, std::vector<size_t>> key_index_;  // lower-cased path
-    size_t indexed_keys_ = 0;  // keys before this one are in key_index_
-};
+class SettingsSnapshot;
 
 class SettingsStore {
 public:
-    SettingsStore();
+    // patience decides whether this object's changes wait for another program's lock; it must
+    // outlive the object.
+    explicit SettingsStore(LockPatience* patience = nullptr);
     ~SettingsStore();
     // key like "\Software\Vosko\quarvedt", under the current user. False when it cannot be opened.
     bool open_key(const std::string& key, bool can_create);
@@ -123,12 +86,10 @@ public:
     };
     // One read-modify-write of the open key under the store's lock: change reads and edits the
     // key as it is in the file now, and what it did is stored in one write. Throws
-    // SettingsError when the lock, the file or the write fails (nothing is stored then);
+    // SettingsError when the lock, the file or the write fails (nothing is stored then; a lock held
+    // elsewhere for the whole wait is such a failure);
     // what change throws passes through and nothing is stored. With no key open it does nothing.
     void edit_key(const std::function<void(KeyEdit&)>& change);
-
-    // One parsed version of the store; its insides are the store's own.
-    struct Snapshot;
 
     // Where the store lives; tests point it elsewhere through XDG_CONFIG_HOME.
     static std::string store_path();
@@ -139,11 +100,13 @@ public:
     static std::function<void(const std::string&)>& on_notice();
 
 private:
-    const Snapshot* snapshot_();
+    const SettingsSnapshot* snapshot_();
     const RegistryValue* find_(const std::string& name);
-    std::shared_ptr<const Snapshot> doc_;  // the version last read, kept alive while in use
+    template <class Edit>
+    bool modify_(Edit change);
+    LockPatience* patience_;
+    std::shared_ptr<const SettingsSnapshot> doc_;  // the version last read, kept alive while in use
     std::string key_;  // full path, empty when closed
-    bool open_ = false;
 
 public:
     // A listed value of the open key: its name as stored, and its string (none when it holds

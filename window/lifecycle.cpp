@@ -17,6 +17,7 @@
 #include "platform/application.h"
 #include "platform/file_names.h"
 #include "platform/settings_store.h"
+#include "window/lock_patience.h"
 #include "window/placement.h"
 #include "window/reopen_list.h"
 #include "window/main_window.h"
@@ -107,7 +108,7 @@ void MainWindow::set_up() {
 // Reopens the collection and level that were open at the last exit.
 void MainWindow::on_show() {
     try {
-        SettingsStore reg;
+        SettingsStore reg(&window_lock_patience());
         QString path;
         if (reg.open_key(kAppKey, true)) {
             try {
@@ -164,7 +165,7 @@ bool MainWindow::shut_down() {
     if (!close_collection()) return false;
     frame_timer->set_enabled(false);
     save_window_placement(this, QStringLiteral("quarvedt"));
-    SettingsStore reg;
+    SettingsStore reg(&window_lock_patience());
     if (reg.open_key(kAppKey, true)) {
         try {
             reg.edit_key([&](SettingsStore::KeyEdit& key) {

@@ -13,6 +13,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/settings_store.h"
+#include "window/lock_patience.h"
 #include "window/main_window.h"
 
 namespace {
@@ -36,7 +37,7 @@ int32_t share(int side, double divisor) {
 
 void load_worker(QWidget* form, const QString& app_key, const QSize& screen) {
     try {
-        SettingsStore reg;
+        SettingsStore reg(&window_lock_patience());
         bool has_top = false;
         if (reg.open_key(form_key(form, app_key), true)) {
             for (const std::string& name : reg.value_names()) {
@@ -113,7 +114,7 @@ void load_window_placement(QWidget* form, const QString& app_key) {
 
 void save_window_placement(QWidget* form, const QString& app_key) {
     try {
-        SettingsStore reg;
+        SettingsStore reg(&window_lock_patience());
         if (!reg.open_key(form_key(form, app_key), true)) return;
         const bool maximized = (form->windowState() & Qt::WindowMaximized) != 0;
         // One write of the store for the whole placement.

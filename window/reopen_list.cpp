@@ -10,6 +10,7 @@
 #include "collection/text_util.h"
 #include "platform/file_names.h"
 #include "platform/settings_store.h"
+#include "window/lock_patience.h"
 #include "window/reopen_list.h"
 #include "window/main_window.h"
 
@@ -77,7 +78,7 @@ void add_reopen_path(const QString& path) {
     if (path.isEmpty()) return;
     const std::string wanted = path_bytes(path);
 
-    SettingsStore reg;
+    SettingsStore reg(&window_lock_patience());
     if (!reg.open_key(kReopenKey, true)) return;
     // Listing, the new value and the deletions are one change under the store's lock, so two
     // editors closing at once never take the same number.
@@ -129,7 +130,7 @@ void add_reopen_path(const QString& path) {
 
 void remove_reopen_path(const QString& path) {
     const std::string wanted = path_bytes(path);
-    SettingsStore reg;
+    SettingsStore reg(&window_lock_patience());
     if (!reg.open_key(kReopenKey, true)) return;
     std::string found;
     bool has_found = false;
@@ -158,7 +159,7 @@ void MainWindow::rebuild_reopen_menu() {
 
         // Names and paths from one version of the file: another editor changing the key meanwhile
         // cannot take away a value listed here.
-        SettingsStore reg;
+        SettingsStore reg(&window_lock_patience());
         std::vector<SettingsStore::ListedValue> listed;
         if (reg.open_key(kReopenKey, true)) listed = reg.listed_values();
         // One element per listed name. When a value is no string the entries already made stay,

@@ -205,7 +205,7 @@ TEST_F(SettingsStoreFaults, KilledWriterLeavesAWholeStore) {
     auto check = [&](int round) {
         for (const std::string& name : folder_names(folder())) {
             if (name == "quarvedt.reg" || name == "quarvedt.reg.lock") continue;
-            EXPECT_EQ(name.rfind("quarvedt.reg.", 0), 0u) << "round " << round << ": " << name;
+            EXPECT_EQ(name.rfind(".quarvedt.reg.save-", 0), 0u) << "round " << round << ": " << name;
             EXPECT_NE(name, "quarvedt.reg.bad") << "round " << round;
             ++temps_left;
         }
@@ -244,6 +244,45 @@ TEST_F(SettingsStoreFaults, KilledWriterLeavesAWholeStore) {
     std::cout << "[ figures  ] writer lifetime " << f.lifetime_us << " us; " << f.killed << " killed, " << f.finished
               << " done; states after 0/1/2/3 changes: " << seen[0] << "/" << seen[1] << "/" << seen[2] << "/"
               << seen[3] << ", temporaries left by the kills " << temps_left << "\n";
+}
+
+// A change under the lock clears the copies killed writes left, and only those: the user's own
+// files beside the store stay, whatever they are called.
+TEST_F(SettingsStoreFaults, OnlyTheCopiesOfAKilledWriteAreCleared) {
+    struct Case {
+        const char* name;
+        bool folder;
+        bool stays;
+    };
+    const Case cases[] = {
+        {"quarvedt.reg.backup", false, true},          // the user's copy
+        {"quarvedt.reg.bad", false, true},             // a damaged file moved aside
+        {"quarvedt.reg.Ab12Z9", false, true},          // not the name a write gives its copy
+        {".quarvedt.reg.save-Ab12Z9", false, false},   // a killed write's copy
+        {".quarvedt.reg.save-00000a", false, false},
+        {".quarvedt.reg.save-Ab12Z", false, true},     // one letter short
+        {".quarvedt.reg.save-Ab_2Z9", false, true},
+        {".quarvedt.reg.save-Folder", true, true},     // a folder is no copy of a file
+        {".other.reg.save-Ab12Z9", false, true},       // another file's
+    };
+    put_old_store();
+    for (const Case& c : cases) {
+        const std::string path = folder() + "/" + c.name;
+        if (c.folder) {
+            ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
+        } else {
+            ASSERT_TRUE(write_file(path, {'k', 'e', 'e', 'p'}));
+        }
+    }
+    change_on_store(1);
+    for (const Case& c : cases) {
+        struct stat st {};
+        EXPECT_EQ(lstat((folder() + "/" + c.name).c_str(), &st) == 0, c.stays) << c.name;
+    }
+    EXPECT_EQ(text_of(folder() + "/quarvedt.reg.backup"), "keep");
+    RegistryDocument doc = old_settings();
+    change_on_document(doc, 1);
+    EXPECT_EQ(text_of(store()), doc.serialize());
 }
 
 // A settings path that is no regular file, or a file that cannot be read: reading never waits,
