@@ -16,7 +16,7 @@
 #include "editor/painting.h"
 #include "editor/rect_preview.h"
 #include "editor/tile_table.h"
-#include "tests/support/fixtures.h"
+#include "tests/support/tile_pictures.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "platform/settings_store.h"
 #include "window/reopen_list.h"
 #include "window/main_window.h"
-#include "tests/support/fixtures.h"
+#include "tests/support/temp_files.h"
 
 namespace {
 

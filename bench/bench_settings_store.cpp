@@ -24,7 +24,7 @@
 #include "platform/dialogs.h"
 #include "platform/settings_store.h"
 #include "window/main_window.h"
-#include "tests/support/fixtures.h"
+#include "tests/support/temp_files.h"
 
 namespace {
 

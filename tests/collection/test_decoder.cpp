@@ -8,7 +8,8 @@
 #include "collection/decoder.h"
 #include "collection/format.h"
 #include "collection/record_address.h"
-#include "tests/support/fixtures.h"
+#include "tests/support/collection_loading.h"
+#include "tests/support/level_images.h"
 
 namespace {
 

@@ -6,7 +6,8 @@
 #include <new>
 
 #include "collection/decoder.h"
-#include "tests/support/fixtures.h"
+#include "tests/support/collection_loading.h"
+#include "tests/support/level_images.h"
 
 namespace {
 // Allocations left before the next one fails; negative: never fail.

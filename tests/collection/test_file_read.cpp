@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include "collection/file_read.h"
-#include "tests/support/fixtures.h"
+#include "tests/support/child_processes.h"
+#include "tests/support/level_images.h"
+#include "tests/support/temp_files.h"
 
 namespace {
 

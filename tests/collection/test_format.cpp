@@ -4,7 +4,7 @@
 
 #include "collection/format.h"
 #include "collection/record_address.h"
-#include "tests/support/fixtures.h"
+#include "tests/support/level_images.h"
 
 namespace {
 

@@ -4,7 +4,8 @@
 
 #include "collection/decoder.h"
 #include "collection/level_copy.h"
-#include "tests/support/fixtures.h"
+#include "tests/support/collection_loading.h"
+#include "tests/support/level_images.h"
 
 namespace {
 

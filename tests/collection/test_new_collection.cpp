@@ -6,7 +6,8 @@
 
 #include "collection/decoder.h"
 #include "collection/new_collection.h"
-#include "tests/support/fixtures.h"
+#include "tests/support/collection_loading.h"
+#include "tests/support/temp_files.h"
 
 namespace {
 

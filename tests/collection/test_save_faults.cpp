@@ -13,7 +13,10 @@
 
 #include "collection/file_read.h"
 #include "collection/save_file.h"
-#include "tests/support/fixtures.h"
+#include "tests/support/child_processes.h"
+#include "tests/support/collection_loading.h"
+#include "tests/support/level_images.h"
+#include "tests/support/temp_files.h"
 
 namespace {
 

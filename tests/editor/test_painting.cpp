@@ -18,7 +18,9 @@
 #include "editor/rect_preview.h"
 #include "editor/tile_table.h"
 #include "platform/random.h"
-#include "tests/support/fixtures.h"
+#include "tests/support/collection_loading.h"
+#include "tests/support/level_images.h"
+#include "tests/support/tile_pictures.h"
 
 namespace {
 

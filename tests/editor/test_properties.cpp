@@ -11,7 +11,8 @@
 #include "collection/tile_counts.h"
 #include "editor/counters.h"
 #include "editor/properties.h"
-#include "tests/support/fixtures.h"
+#include "tests/support/collection_loading.h"
+#include "tests/support/level_images.h"
 
 namespace {
 

@@ -8,7 +8,8 @@
 #include "collection/collection_state.h"
 #include "editor/cell_sprites.h"
 #include "editor/special_ports.h"
-#include "tests/support/fixtures.h"
+#include "tests/support/collection_loading.h"
+#include "tests/support/level_images.h"
 
 namespace {
 

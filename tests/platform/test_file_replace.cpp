@@ -13,17 +13,13 @@
 #include <vector>
 
 #include "platform/file_replace.h"
-#include "tests/support/fixtures.h"
+#include "tests/support/child_processes.h"
+#include "tests/support/temp_files.h"
 
 namespace {
 
 const std::vector<uint8_t> kOld = {'o', 'l', 'd'};
 const std::string kNew = "the new text";
-
-std::string text_of(const std::string& path) {
-    const auto bytes = read_file(path);
-    return std::string(bytes.begin(), bytes.end());
-}
 
 mode_t mode_of(const std::string& path) {
     struct stat st {};

@@ -15,16 +15,13 @@
 #include <unistd.h>
 
 #include "platform/settings_store.h"
-#include "tests/support/fixtures.h"
+#include "tests/support/child_processes.h"
+#include "tests/support/settings_setup.h"
+#include "tests/support/temp_files.h"
 
 namespace {
 
 const char* const kKey = "\\Software\\Vosko\\quarvedt";
-
-std::string text_of(const std::string& path) {
-    auto bytes = read_file(path);
-    return std::string(bytes.begin(), bytes.end());
-}
 
 bool put_text(const std::string& path, const std::string& text) {
     return write_file(path, std::vector<uint8_t>(text.begin(), text.end()));

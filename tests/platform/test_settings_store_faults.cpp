@@ -19,7 +19,9 @@
 #include <unistd.h>
 
 #include "platform/settings_store.h"
-#include "tests/support/fixtures.h"
+#include "tests/support/child_processes.h"
+#include "tests/support/settings_setup.h"
+#include "tests/support/temp_files.h"
 
 namespace {
 
@@ -74,11 +76,6 @@ void change_on_document(RegistryDocument& doc, int step) {
     case 2: key.values.erase(find("v1050")); break;
     default: break;
     }
-}
-
-std::string text_of(const std::string& path) {
-    const auto bytes = read_file(path);
-    return std::string(bytes.begin(), bytes.end());
 }
 
 class SettingsStoreFaults : public ::testing::Test {

@@ -20,7 +20,7 @@
 
 #include "platform/application.h"
 #include "platform/dialogs.h"
-#include "tests/support/fixtures.h"
+#include "tests/support/temp_files.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QPoint>
 #include <QString>
 #include <memory>
 #include <string>
@@ -11,7 +12,7 @@
 
 #include "platform/dialogs.h"
 #include "window/main_window.h"
-#include "tests/support/fixtures.h"
+#include "tests/support/temp_files.h"
 
 class QObject;
 
@@ -43,6 +44,8 @@ protected:
     QString opened_path;
     // Runs the event loop for ms milliseconds.
     static void spin(int ms);
+    // The pixel a few steps inside cell (row, col) of the map view, at the view offset (16, 16).
+    static QPoint at(int row, int col) { return QPoint(16 + col * 16 + 5, 16 + row * 16 + 5); }
 
     MainWindow& win() { return *window_; }
     ScriptedDialogs& dialogs() { return *dialogs_; }

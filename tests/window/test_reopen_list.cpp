@@ -13,7 +13,8 @@
 
 #include "platform/settings_store.h"
 #include "window/reopen_list.h"
-#include "tests/support/fixtures.h"
+#include "tests/support/settings_setup.h"
+#include "tests/support/temp_files.h"
 
 namespace {
 
@@ -39,16 +40,8 @@ protected:
         }
         return out;
     }
-    static void put(const std::string& name, const std::string& text) {
-        SettingsStore reg;
-        ASSERT_TRUE(reg.open_key(kKey, true));
-        reg.write_string(name, text);
-    }
-    static void put_int(const std::string& name, int32_t v) {
-        SettingsStore reg;
-        ASSERT_TRUE(reg.open_key(kKey, true));
-        reg.write_integer(name, v);
-    }
+    static void put(const std::string& name, const std::string& text) { write_setting_string(kKey, name, text); }
+    static void put_int(const std::string& name, int32_t v) { write_setting_integer(kKey, name, v); }
     // file<first> .. file<first + count - 1> naming /c/<n>.dat
     static void fill(int first, int count) {
         for (int n = first; n < first + count; ++n)

@@ -16,6 +16,8 @@
 #include "editor/tile_table.h"
 #include "platform/settings_store.h"
 #include "tests/window/window_levels.h"
+#include "tests/support/level_images.h"
+#include "tests/support/temp_files.h"
 #include "tests/support/window_fixture.h"
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include "editor/tile_table.h"
 #include "tests/window/window_levels.h"
+#include "tests/support/level_images.h"
 #include "tests/support/window_fixture.h"
 
 namespace {

@@ -10,6 +10,7 @@
 
 #include "platform/settings_store.h"
 #include "tests/window/window_levels.h"
+#include "tests/support/temp_files.h"
 #include "tests/support/window_fixture.h"
 
 namespace {

@@ -16,6 +16,8 @@
 
 #include "collection/record_address.h"
 #include "editor/tile_table.h"
+#include "tests/support/level_images.h"
+#include "tests/support/temp_files.h"
 #include "tests/support/window_fixture.h"
 
 namespace {
@@ -40,9 +42,6 @@ protected:
     }
 
     DrawingSurface* view() { return win().map_view; }
-
-    // The pixel a few steps inside cell (row, col) at the view offset (16, 16).
-    static QPoint at(int row, int col) { return QPoint(16 + col * 16 + 5, 16 + row * 16 + 5); }
 
     void press(Qt::MouseButton b, QPoint p, Qt::KeyboardModifiers m = Qt::NoModifier) {
         QTest::mousePress(view(), b, m, p);

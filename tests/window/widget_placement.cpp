@@ -11,7 +11,8 @@
 
 #include "platform/settings_store.h"
 #include "window/placement.h"
-#include "tests/support/fixtures.h"
+#include "tests/support/settings_setup.h"
+#include "tests/support/temp_files.h"
 
 namespace {
 
@@ -25,16 +26,8 @@ protected:
         form_->setObjectName(QStringLiteral("fred"));
     }
 
-    static void put_int(const std::string& name, int32_t v) {
-        SettingsStore reg;
-        ASSERT_TRUE(reg.open_key(kKey, true));
-        reg.write_integer(name, v);
-    }
-    static void put(const std::string& name, const std::string& text) {
-        SettingsStore reg;
-        ASSERT_TRUE(reg.open_key(kKey, true));
-        reg.write_string(name, text);
-    }
+    static void put_int(const std::string& name, int32_t v) { write_setting_integer(kKey, name, v); }
+    static void put(const std::string& name, const std::string& text) { write_setting_string(kKey, name, text); }
     static std::vector<std::string> names() {
         SettingsStore reg;
         EXPECT_TRUE(reg.open_key(kKey, true));

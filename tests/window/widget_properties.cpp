@@ -16,6 +16,8 @@
 
 #include "collection/record_address.h"
 #include "editor/tile_table.h"
+#include "tests/support/level_images.h"
+#include "tests/support/temp_files.h"
 #include "tests/support/window_fixture.h"
 
 namespace {

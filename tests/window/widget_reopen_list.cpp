@@ -14,6 +14,9 @@
 #include "platform/file_names.h"
 #include "platform/settings_store.h"
 #include "window/reopen_list.h"
+#include "tests/support/level_images.h"
+#include "tests/support/settings_setup.h"
+#include "tests/support/temp_files.h"
 #include "tests/support/window_fixture.h"
 
 namespace {
@@ -22,16 +25,8 @@ const char* const kKey = "\\Software\\Vosko\\quarvedt\\reopen";
 
 class ReopenMenu : public WindowTest {
 protected:
-    static void put(const std::string& name, const std::string& text) {
-        SettingsStore reg;
-        ASSERT_TRUE(reg.open_key(kKey, true));
-        reg.write_string(name, text);
-    }
-    static void put_int(const std::string& name, int32_t v) {
-        SettingsStore reg;
-        ASSERT_TRUE(reg.open_key(kKey, true));
-        reg.write_integer(name, v);
-    }
+    static void put(const std::string& name, const std::string& text) { write_setting_string(kKey, name, text); }
+    static void put_int(const std::string& name, int32_t v) { write_setting_integer(kKey, name, v); }
     static std::vector<std::string> listed_paths() {
         SettingsStore reg;
         EXPECT_TRUE(reg.open_key(kKey, true));

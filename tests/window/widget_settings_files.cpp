@@ -16,6 +16,8 @@
 
 #include "platform/settings_store.h"
 #include "tests/window/window_levels.h"
+#include "tests/support/child_processes.h"
+#include "tests/support/temp_files.h"
 #include "tests/support/window_fixture.h"
 
 namespace {
@@ -25,11 +27,6 @@ namespace fs = std::filesystem;
 std::string replace_all(std::string s, const std::string& from, const std::string& to) {
     for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
     return s;
-}
-
-std::string text_of(const std::string& path) {
-    const auto bytes = read_file(path);
-    return std::string(bytes.begin(), bytes.end());
 }
 
 // The lines of a text, ends (LF, CRLF, lone CR) taken off.

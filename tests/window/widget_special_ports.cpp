@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "collection/record_address.h"
+#include "tests/support/level_images.h"
 #include "tests/support/window_fixture.h"
 
 namespace {
@@ -61,7 +62,6 @@ protected:
         geometry_ = LevelGeometry::of(win().coll);
     }
     DrawingSurface* view() { return win().map_view; }
-    static QPoint at(int row, int col) { return QPoint(16 + col * 16 + 5, 16 + row * 16 + 5); }
 
     // A right click at p. While the popup is up, in_popup runs with it (then it is dismissed,
     // unless in_popup chose an item). Returns whether a popup opened.

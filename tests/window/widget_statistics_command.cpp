@@ -9,6 +9,7 @@
 #include <array>
 
 #include "statistics/statistics_window.h"
+#include "tests/support/level_images.h"
 #include "tests/support/window_fixture.h"
 
 namespace {

@@ -17,6 +17,8 @@
 #include "editor/tile_table.h"
 #include "platform/settings_store.h"
 #include "tests/window/window_levels.h"
+#include "tests/support/level_images.h"
+#include "tests/support/temp_files.h"
 #include "tests/support/window_fixture.h"
 
 namespace {
@@ -102,7 +104,6 @@ std::vector<size_t> differing_bytes(const std::vector<uint8_t>& a, const std::ve
 class StoppedCloseTest : public WindowTest {
 protected:
     DrawingSurface* view() { return win().map_view; }
-    static QPoint at(int row, int col) { return QPoint(16 + col * 16 + 5, 16 + row * 16 + 5); }
 
     // Chooses tile code on the palette and paints cell (row, col) with one left click.
     void paint(int row, int col, int code) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/fixtures.h"
+#include "tests/support/level_images.h"
 
 // Every level: hardware border, base inside, the fixture's title and info bytes; no special port.
 inline void plain_tiles(std::vector<uint8_t>& image, const LevelGeometry& g, int levels) {
