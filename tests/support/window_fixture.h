@@ -12,6 +12,7 @@
 #include "platform/dialogs.h"
 #include "window/main_window.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/main_window_probe.h"
 
 class QObject;
 
@@ -45,6 +46,11 @@ protected:
     static void spin(int ms);
 
     MainWindow& win() { return *window_; }
+    // The window's private parts, through the probe.
+    MainWindowProbe probe() { return MainWindowProbe(*window_); }
+    MainWindowUi& ui() { return probe().ui(); }
+    CollectionDocument& coll() { return probe().coll(); }
+    EditorState& ed() { return probe().ed(); }
     ScriptedDialogs& dialogs() { return *dialogs_; }
     QStringList messages() const { return dialogs_->messages(); }
 
