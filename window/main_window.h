@@ -24,8 +24,6 @@
 #include "window/menu_change_watch.h"
 
 class QAction;
-
-class MainWindowProbe;
 class ReopenMenuItem;
 
 class MainWindow : public QMainWindow {
@@ -36,15 +34,16 @@ public:
     // ---- what the menus, the widgets and the application call
 
     // File (file_commands.cpp) and level copy (level_copy_commands.cpp)
-    void open_collection();              // File/Open
-    void load_collection_file(const QString& path);  // Open without the dialog; path becomes the current one
-    void new_collection();               // File/New
-    bool save_file();                    // Save; false when nothing was written
-    void save_file_as();                 // Save as
-    bool close_collection();             // Close; false when it did not close
-    void copy_current_level();           // Copy Level
-    void paste_into_current_level();     // Paste Level
-    void exit_program();                 // File/Exit
+    void open_collection();           // File/Open
+    // Open without the dialog (Reopen, the start-up restore): path becomes the current one.
+    void load_collection_file(const QString& path);
+    void new_collection();            // File/New
+    bool save_file();                 // Save; false when nothing was written
+    void save_file_as();              // Save as
+    bool close_collection();          // Close; false when it did not close
+    void copy_current_level();        // Copy Level
+    void paste_into_current_level();  // Paste Level
+    void exit_program();              // File/Exit
     void rebuild_reopen_menu();
     void reopen_file(ReopenMenuItem* sender);
 
@@ -105,6 +104,7 @@ private:
     // ---- state
     CollectionDocument coll_;
     EditorState ed_;
+    // Handed to the application at start, where the about box reads them.
     QString build_version_ = " ";
     QString build_date_;
     std::vector<ReopenMenuItem*> reopen_items_;
