@@ -17,6 +17,7 @@
 #include "window/reopen_list.h"
 #include "window/main_window.h"
 #include "tests/support/temp_files.h"
+#include "tests/support/main_window_probe.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ void BM_ReopenRebuild(benchmark::State& state) {
     put_reopen_key(int(state.range(0)));
     auto w = std::make_unique<MainWindow>();
     for (auto _ : state) w->rebuild_reopen_menu();
-    if (w->reopen_items.size() != size_t(state.range(0))) state.SkipWithError("not every value became an entry");
+    if (MainWindowProbe(*w).reopen_items().size() != size_t(state.range(0))) state.SkipWithError("not every value became an entry");
 }
 BENCHMARK(BM_ReopenRebuild)->Arg(25)->Arg(1000)->Unit(benchmark::kMillisecond);
 

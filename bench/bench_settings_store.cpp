@@ -25,6 +25,7 @@
 #include "platform/settings_store.h"
 #include "window/main_window.h"
 #include "tests/support/temp_files.h"
+#include "tests/support/main_window_probe.h"
 
 namespace {
 
@@ -108,7 +109,7 @@ int window_child() {
     MainWindow::set_program_folder(QString::fromStdString(g_folder));
     MainWindow w;
     w.show();
-    if (!w.coll.collection_loaded) return 2;
+    if (!MainWindowProbe(w).coll().collection_loaded) return 2;
     std::printf("shown\n");
     std::fflush(stdout);
     QElapsedTimer exit;

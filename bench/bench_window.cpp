@@ -31,6 +31,7 @@
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "window/main_window.h"
+#include "tests/support/main_window_probe.h"
 
 namespace {
 
@@ -80,22 +81,22 @@ QString write(const QString& name, const std::vector<uint8_t>& bytes) {
 
 std::unique_ptr<MainWindow> window_with(const QString& path) {
     auto w = std::make_unique<MainWindow>();
-    w->open_dialog.file_name = path;
-    w->load_collection_file();
-    if (!w->coll.collection_loaded) std::abort();
+    w->load_collection_file(path);
+    if (!MainWindowProbe(*w).coll().collection_loaded) std::abort();
     return w;
 }
 
 // Switches back and forth between two levels, as picking them in the list does.
 void switch_levels(benchmark::State& state, const QString& path) {
     std::unique_ptr<MainWindow> w = window_with(path);
+    const MainWindowProbe probe(*w);
     int next = 1;
     for (auto _ : state) {
-        w->level_list->setCurrentIndex(next);
+        probe.ui().level_list->setCurrentIndex(next);
         w->level_chosen();
         next = 1 - next;
     }
-    state.counters["sprites"] = double(w->sprite_engine.root.count());
+    state.counters["sprites"] = double(probe.sprite_engine().root.count());
 }
 
 void BM_LevelSwitch_Classic24x60(benchmark::State& state) {
@@ -118,12 +119,13 @@ double cpu_seconds() {
 // used per wall second, as a share of one core.
 void BM_IdleWindowCpu(benchmark::State& state) {
     std::unique_ptr<MainWindow> w = window_with(write(QStringLiteral("idle.dat"), classic_image(1)));
+    const FrameTimer* timer = MainWindowProbe(*w).ui().frame_timer;
     w->show();
     w->activateWindow();
     QApplication::setActiveWindow(w.get());
     QApplication::processEvents();
     for (auto _ : state) {
-        const long long ticks0 = w->frame_timer->ticks();
+        const long long ticks0 = timer->ticks();
         const double cpu0 = cpu_seconds();
         QElapsedTimer wall;
         wall.start();
@@ -134,7 +136,7 @@ void BM_IdleWindowCpu(benchmark::State& state) {
         const double cpu = cpu_seconds() - cpu0;
         state.SetIterationTime(seconds);
         state.counters["cpu_percent_of_one_core"] = 100.0 * cpu / seconds;
-        state.counters["frames_per_second"] = double(w->frame_timer->ticks() - ticks0) / seconds;
+        state.counters["frames_per_second"] = double(timer->ticks() - ticks0) / seconds;
     }
 }
 BENCHMARK(BM_IdleWindowCpu)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
@@ -182,10 +184,11 @@ long resident_kib() {
 
 // Runs the frame timer until it has drawn one more frame; false after a minute without one.
 bool wait_for_frame(MainWindow& w) {
-    const long long ticks0 = w.frame_timer->ticks();
+    const FrameTimer* timer = MainWindowProbe(w).ui().frame_timer;
+    const long long ticks0 = timer->ticks();
     QElapsedTimer waited;
     waited.start();
-    while (w.frame_timer->ticks() == ticks0) {
+    while (timer->ticks() == ticks0) {
         if (waited.elapsed() > 60000) return false;
         QApplication::processEvents(QEventLoop::AllEvents, 10);
     }
@@ -209,9 +212,8 @@ int first_frame_child(int count, char** paths) {
     QApplication::setActiveWindow(&w);
     for (int i = 0; i < count; ++i) {
         if (i > 0 && !w.close_collection()) return 4;
-        w.open_dialog.file_name = QString::fromLocal8Bit(paths[i]);
-        w.load_collection_file();
-        if (!w.coll.collection_loaded) return 2;
+        w.load_collection_file(QString::fromLocal8Bit(paths[i]));
+        if (!MainWindowProbe(w).coll().collection_loaded) return 2;
         if (!wait_for_frame(w)) return 3;
     }
     std::printf("frame %ld\n", resident_kib());

@@ -58,14 +58,17 @@ void enter_program_folder() {
 void MainWindow::open_collection() {
     try {
         if (!close_collection()) return;  // unsaved edits that could not be saved stay open
-        open_dialog.title = QStringLiteral("Open");
-        if (!open_dialog.execute()) {
-            open_dialog.file_name.clear();
+        open_dialog_.title = QStringLiteral("Open");
+        open_dialog_.file_name = coll_.path;
+        if (!open_dialog_.execute()) {
+            coll_.path.clear();
             return;
         }
-        const QString name = open_dialog.file_name;
+        // The chosen name is the current path even when no such file exists.
+        coll_.path = open_dialog_.file_name;
+        const QString name = coll_.path;
         if (path_exists(name))
-            load_collection_file();
+            load_collection_file(name);
         else
             show_notice(QStringLiteral("File \"") + shown_path(name) + QStringLiteral("\" not found"));
     } catch (...) {
@@ -73,34 +76,34 @@ void MainWindow::open_collection() {
     }
 }
 
-void MainWindow::load_collection_file() {
+void MainWindow::load_collection_file(const QString& path) {
     try {
-        coll.collection_modified = false;
-        coll.collection_loaded = false;
-        const QString path = open_dialog.file_name;
-        open_dialog.initial_dir = folder_part(path);
+        coll_.path = path;
+        coll_.collection_modified = false;
+        coll_.collection_loaded = false;
+        open_dialog_.initial_dir = folder_part(path);
 
         // The new image replaces the old one whatever the read gives.
-        coll.drop_image();
+        coll_.drop_image();
         FileImage image = read_collection_file(native(path));
         if (image.out_of_memory) {
             // No image exists, so there is nothing to decode.
             show_error(QStringLiteral("Error in OPENFILENORDAK"));
             return;
         }
-        coll.collection_size = image.size;
-        coll.collection_buf = std::move(image.block);
-        if (coll.collection_size <= 0) {
+        coll_.collection_size = image.size;
+        coll_.collection_buf = std::move(image.block);
+        if (coll_.collection_size <= 0) {
             show_notice(QStringLiteral("The file is not opened \"") + shown_path(path) + QStringLiteral("\""));
             return;
         }
 
-        coll.file_format = FileFormat::none;
-        status_panels->set_panel_text(0, QStringLiteral("format file: none"));
-        const FormatDecision d = decide_format(native(path), coll.collection_buf, coll.collection_size);
-        status_panels->set_panel_text(1, QString::fromStdString(d.panel1));
-        coll.set_geometry(d.file_format, d.level_rows, d.level_cols, d.level_size);
-        status_panels->set_panel_text(0, QString::fromStdString(d.panel0));
+        coll_.file_format = FileFormat::none;
+        ui_.status_panels->set_panel_text(0, QStringLiteral("format file: none"));
+        const FormatDecision d = decide_format(native(path), coll_.collection_buf, coll_.collection_size);
+        ui_.status_panels->set_panel_text(1, QString::fromStdString(d.panel1));
+        coll_.set_geometry(d.file_format, d.level_rows, d.level_cols, d.level_size);
+        ui_.status_panels->set_panel_text(0, QString::fromStdString(d.panel0));
 
         if (!show_collection()) {
             show_notice(QStringLiteral("Incorrect file format \"") + shown_path(path) + QStringLiteral("\""));
@@ -115,17 +118,17 @@ void MainWindow::load_collection_file() {
 bool MainWindow::show_collection() {
     try {
         {
-            const QSignalBlocker quiet(level_list);
-            level_list->clear();
+            const QSignalBlocker quiet(ui_.level_list);
+            ui_.level_list->clear();
         }
-        coll.drop_levels();
+        coll_.drop_levels();
         int32_t listed = 0;
-        const bool decoded = decode_levels(coll, listed);
+        const bool decoded = decode_levels(coll_, listed);
         {
-            const QSignalBlocker quiet(level_list);
+            const QSignalBlocker quiet(ui_.level_list);
             // The list makes each line from its record when it shows it: no string per level.
-            level_lines->show_levels(listed);
-            level_list->setCurrentIndex(-1);
+            ui_.level_lines->show_levels(listed);
+            ui_.level_list->setCurrentIndex(-1);
         }
         if (!decoded) return false;
     } catch (...) {
@@ -133,20 +136,20 @@ bool MainWindow::show_collection() {
     }
 
     try {
-        set_caption(collection_caption(open_dialog.file_name));
+        set_caption(collection_caption(coll_.path));
         {
-            const QSignalBlocker quiet(level_list);
-            level_list->setCurrentIndex(level_list->count() > 0 ? 0 : -1);
+            const QSignalBlocker quiet(ui_.level_list);
+            ui_.level_list->setCurrentIndex(ui_.level_list->count() > 0 ? 0 : -1);
         }
         const int client_height = height() - (menuBar() ? menuBar()->height() : 0);
-        level_list->setMaxVisibleItems(std::max(1, int(std::floor(client_height / 15.0))));
-        level_bar->setEnabled(true);
-        coll.collection_loaded = true;
+        ui_.level_list->setMaxVisibleItems(std::max(1, int(std::floor(client_height / 15.0))));
+        ui_.level_bar->setEnabled(true);
+        coll_.collection_loaded = true;
         level_chosen();
-        save_item->setEnabled(true);
-        save_as_item->setEnabled(true);
-        close_item->setEnabled(true);
-        add_reopen_path(open_dialog.file_name);
+        ui_.save_item->setEnabled(true);
+        ui_.save_as_item->setEnabled(true);
+        ui_.close_item->setEnabled(true);
+        add_reopen_path(coll_.path);
         return true;
     } catch (...) {
         show_error(QStringLiteral("Error in Drawcollection"));
@@ -158,19 +161,19 @@ bool MainWindow::show_collection() {
 
 void MainWindow::new_collection() {
     if (!close_collection()) return;  // unsaved edits that could not be saved stay open
-    status_panels->set_panel_text(0, QStringLiteral("format file: korbalux"));
-    status_panels->set_panel_text(1, QStringLiteral("size: 111/24:60"));
-    coll.file_format = FileFormat::korbalux;
+    ui_.status_panels->set_panel_text(0, QStringLiteral("format file: korbalux"));
+    ui_.status_panels->set_panel_text(1, QStringLiteral("size: 111/24:60"));
+    coll_.file_format = FileFormat::korbalux;
     create_new_collection();
 }
 
 void MainWindow::create_new_collection() {
     enter_program_folder();
-    open_dialog.file_name = path_from_bytes(free_new_name(native(program_folder())));
-    coll.collection_modified = false;
-    coll.collection_loaded = false;
-    open_dialog.initial_dir = folder_part(open_dialog.file_name);
-    build_new_collection(coll);
+    coll_.path = path_from_bytes(free_new_name(native(program_folder())));
+    coll_.collection_modified = false;
+    coll_.collection_loaded = false;
+    open_dialog_.initial_dir = folder_part(coll_.path);
+    build_new_collection(coll_);
     if (!show_collection()) rebuild_reopen_menu();
 }
 
@@ -210,7 +213,7 @@ SaveAttempt save_image_to(CollectionState& coll, const QString& path) {
 }  // namespace
 
 bool MainWindow::save_file() {
-    const SaveAttempt a = save_image_to(coll, open_dialog.file_name);
+    const SaveAttempt a = save_image_to(coll_, coll_.path);
     if (a.written) return true;
     if (a.notice)
         show_notice(a.message);
@@ -222,11 +225,11 @@ bool MainWindow::save_file() {
 void MainWindow::save_file_as() {
     clear_cursor_image();
     clear_tool();
-    save_dialog.title = QStringLiteral("Save as ..");
-    if (!save_dialog.execute()) return;
+    save_dialog_.title = QStringLiteral("Save as ..");
+    if (!save_dialog_.execute()) return;
     clear_cursor_image();
     clear_tool();
-    const QString chosen = save_dialog.file_name;
+    const QString chosen = save_dialog_.file_name;
     if (path_exists(chosen)) {
         const bool replace = Dialogs::current().ask_yes_no(
             QStringLiteral("File \"") + shown_path(chosen) + QStringLiteral("\" already exists. \r To replace?"),
@@ -235,7 +238,7 @@ void MainWindow::save_file_as() {
     }
     // The collection takes the new name only once it is written there; a Save that fails or
     // raises leaves the path, the mark and the caption of the old file.
-    const SaveAttempt a = save_image_to(coll, chosen);
+    const SaveAttempt a = save_image_to(coll_, chosen);
     if (!a.written) {
         if (a.notice)
             show_notice(a.message);
@@ -243,8 +246,8 @@ void MainWindow::save_file_as() {
             show_error(a.message);
         return;
     }
-    open_dialog.file_name = chosen;
-    coll.collection_modified = false;
+    coll_.path = chosen;
+    coll_.collection_modified = false;
     set_caption(collection_caption(chosen));
 }
 
@@ -252,34 +255,34 @@ void MainWindow::save_file_as() {
 
 MainWindow::WindowBeforeClose MainWindow::window_before_close() const {
     WindowBeforeClose b;
-    b.file_format = coll.file_format;
-    for (int i = 0; i < 5; ++i) b.panels[size_t(i)] = status_panels->panel_text(i);
-    b.save = save_item->isEnabled();
-    b.save_as = save_as_item->isEnabled();
-    b.close = close_item->isEnabled();
-    b.copy_level = copy_level_button->isEnabled();
-    b.level_toolbar = level_bar->isEnabled();
-    b.caption = base_caption;
-    b.caption_marked = caption_marked;
-    b.frame_timer = frame_timer->enabled();
+    b.file_format = coll_.file_format;
+    for (int i = 0; i < 5; ++i) b.panels[size_t(i)] = ui_.status_panels->panel_text(i);
+    b.save = ui_.save_item->isEnabled();
+    b.save_as = ui_.save_as_item->isEnabled();
+    b.close = ui_.close_item->isEnabled();
+    b.copy_level = ui_.copy_level_button->isEnabled();
+    b.level_toolbar = ui_.level_bar->isEnabled();
+    b.caption = base_caption_;
+    b.caption_marked = caption_marked_;
+    b.frame_timer = ui_.frame_timer->enabled();
     return b;
 }
 
 void MainWindow::restore_after_stopped_close(const WindowBeforeClose& before) {
     // The menu ends as it was before Close, which is no change of the menu: its change
     // handler must not run on the way back (it would set Save from the modified flag).
-    const bool watching = menu_watch_on_;
-    menu_watch_on_ = false;
-    save_item->setEnabled(before.save);
-    save_as_item->setEnabled(before.save_as);
-    close_item->setEnabled(before.close);
-    menu_watch_on_ = watching;
-    copy_level_button->setEnabled(before.copy_level);
-    level_bar->setEnabled(before.level_toolbar);
-    coll.file_format = before.file_format;
-    for (int i = 0; i < 5; ++i) status_panels->set_panel_text(i, before.panels[size_t(i)]);
-    base_caption = before.caption;
-    caption_marked = before.caption_marked;
+    {
+        const MenuChangeWatch::Mute quiet(menu_watch_);
+        ui_.save_item->setEnabled(before.save);
+        ui_.save_as_item->setEnabled(before.save_as);
+        ui_.close_item->setEnabled(before.close);
+    }
+    ui_.copy_level_button->setEnabled(before.copy_level);
+    ui_.level_bar->setEnabled(before.level_toolbar);
+    coll_.file_format = before.file_format;
+    for (int i = 0; i < 5; ++i) ui_.status_panels->set_panel_text(i, before.panels[size_t(i)]);
+    base_caption_ = before.caption;
+    caption_marked_ = before.caption_marked;
     show_caption();
 }
 
@@ -290,7 +293,7 @@ void MainWindow::stop_close(const WindowBeforeClose& before, const QString& mess
     else
         show_error(message);
     // The message was about Close, not about a frame: the view runs on as it did.
-    frame_timer->set_enabled(before.frame_timer);
+    ui_.frame_timer->set_enabled(before.frame_timer);
 }
 
 // False when the collection was not discarded: its unsaved edits could not be saved, or a step
@@ -298,9 +301,9 @@ void MainWindow::stop_close(const WindowBeforeClose& before, const QString& mess
 // reopen list and the cleared tool and cursor image. Callers then do not go on.
 bool MainWindow::close_collection() {
     const WindowBeforeClose before = window_before_close();
-    status_panels->set_panel_text(0, QStringLiteral("format file: none"));
-    coll.file_format = FileFormat::none;
-    for (int i = 1; i <= 4; ++i) status_panels->set_panel_text(i, QString());
+    ui_.status_panels->set_panel_text(0, QStringLiteral("format file: none"));
+    coll_.file_format = FileFormat::none;
+    for (int i = 1; i <= 4; ++i) ui_.status_panels->set_panel_text(i, QString());
 
     StepReport step(QStringLiteral("Ошибка закрытия коллекции уровней № "));
     bool step_failed = false;
@@ -308,22 +311,22 @@ bool MainWindow::close_collection() {
     unsaved.written = true;
     try {
         step = 1;
-        save_item->setEnabled(false);
-        save_as_item->setEnabled(false);
-        close_item->setEnabled(false);
+        ui_.save_item->setEnabled(false);
+        ui_.save_as_item->setEnabled(false);
+        ui_.close_item->setEnabled(false);
         step = 2;
-        copy_level_button->setEnabled(false);
-        add_reopen_path(open_dialog.file_name);
+        ui_.copy_level_button->setEnabled(false);
+        add_reopen_path(coll_.path);
         step = 3;
         rebuild_reopen_menu();
         step = 4;
         clear_cursor_image();
         clear_tool();
-        if (coll.collection_modified) {
+        if (coll_.collection_modified) {
             const bool save = Dialogs::current().ask_yes_no(
-                QStringLiteral("File \"") + shown_path(open_dialog.file_name) + QStringLiteral("\" modify.\r Save?"),
+                QStringLiteral("File \"") + shown_path(coll_.path) + QStringLiteral("\" modify.\r Save?"),
                 QStringLiteral("Close file collection"));
-            if (save) unsaved = save_image_to(coll, open_dialog.file_name);
+            if (save) unsaved = save_image_to(coll_, coll_.path);
         }
     } catch (...) {
         step_failed = true;
@@ -340,31 +343,31 @@ bool MainWindow::close_collection() {
 
     try {
         step = 5;
-        open_dialog.file_name.clear();
+        coll_.path.clear();  // no collection is open
         step = 6;
-        coll.collection_modified = false;
-        coll.collection_loaded = false;
-        coll.level_loaded = false;
+        coll_.collection_modified = false;
+        coll_.collection_loaded = false;
+        coll_.level_loaded = false;
         // The menu-change runs of steps 1 and 3 set Save from the flag while it was still set.
-        save_item->setEnabled(false);
+        ui_.save_item->setEnabled(false);
         step = 7;
         set_caption(app_title());
-        level_bar->setEnabled(false);
-        sprite_engine.root.clear();
+        ui_.level_bar->setEnabled(false);
+        sprite_engine_.root.clear();
         step = 8;
-        coll.drop_levels();
+        coll_.drop_levels();
         step = 9;
         {
-            const QSignalBlocker quiet(level_list);
-            level_list->clear();
-            level_list->setCurrentIndex(-1);
+            const QSignalBlocker quiet(ui_.level_list);
+            ui_.level_list->clear();
+            ui_.level_list->setCurrentIndex(-1);
         }
-        title_edit->clear();
-        gravity_box->setChecked(false);
+        ui_.title_edit->clear();
+        ui_.gravity_box->setChecked(false);
         step = 10;
-        infotrons_needed_edit->clear();
-        all_box->setChecked(false);
-        counters_label->clear();
+        ui_.infotrons_needed_edit->clear();
+        ui_.all_box->setChecked(false);
+        ui_.counters_label->clear();
     } catch (...) {
         show_error(step.message());
     }

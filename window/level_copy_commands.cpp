@@ -17,37 +17,37 @@
 
 void MainWindow::copy_current_level() {
     // Without a current level there is nothing to copy, and the buffer stays as it was.
-    if (!copy_level(coll, current_index())) return;
-    paste_level_button->setEnabled(true);
+    if (!copy_level(coll_, current_index())) return;
+    ui_.paste_level_button->setEnabled(true);
 }
 
 void MainWindow::paste_into_current_level() {
-    if (!coll.collection_loaded) return;
+    if (!coll_.collection_loaded) return;
     const int i = current_index();
     // A buffer of another format or shape cannot fit this level: nothing changes.
-    if (!can_paste_level(coll, i)) return;
+    if (!can_paste_level(coll_, i)) return;
 
-    coll.level_loaded = false;
+    coll_.level_loaded = false;
     // The line keeps the title it shows, though the record takes the pasted one.
-    level_lines->keep_line(i);
-    paste_level(coll, i);
-    const LevelRecord& level = coll.levels[size_t(i)];
+    ui_.level_lines->keep_line(i);
+    paste_level(coll_, i);
+    const LevelRecord& level = coll_.levels[size_t(i)];
 
     // The controls show the pasted values; their handlers write nothing while level_loaded is
     // cleared. The level's line in the list keeps its old title until the title is edited.
-    title_edit->setText(from_cp1251(trim_codes(level.title)));
-    title_edit->setCursorPosition(0);  // a title longer than the box shows its start
-    gravity_box->setChecked(level.gravity);
-    freeze_zonks_box->setChecked(level.freeze_zonks);
-    infotrons_needed_edit->setText(QString::number(level.infotrons_needed));
-    counters_label->setText(QString::fromStdString(counters_text(level)));
+    ui_.title_edit->setText(from_cp1251(trim_codes(level.title)));
+    ui_.title_edit->setCursorPosition(0);  // a title longer than the box shows its start
+    ui_.gravity_box->setChecked(level.gravity);
+    ui_.freeze_zonks_box->setChecked(level.freeze_zonks);
+    ui_.infotrons_needed_edit->setText(QString::number(level.infotrons_needed));
+    ui_.counters_label->setText(QString::fromStdString(counters_text(level)));
 
     clear_cursor_image();
     clear_tool();
-    sprite_engine.root.clear();
-    sprite_engine.root.set_pos(16.0, 16.0);
-    make_cell_sprites(sprite_engine.root, level, tile_pictures.items);
+    sprite_engine_.root.clear();
+    sprite_engine_.root.set_pos(16.0, 16.0);
+    make_cell_sprites(sprite_engine_.root, level, tile_pictures_.items);
 
-    coll.level_loaded = true;
-    coll.collection_modified = true;
+    coll_.level_loaded = true;
+    coll_.collection_modified = true;
 }

@@ -16,12 +16,12 @@
 #include "window/main_window.h"
 #include "window/step_report.h"
 
-int MainWindow::current_index() const { return level_list ? level_list->currentIndex() : -1; }
+int MainWindow::current_index() const { return ui_.level_list ? ui_.level_list->currentIndex() : -1; }
 
 LevelRecord* MainWindow::current_level() {
     const int i = current_index();
-    if (i < 0 || size_t(i) >= coll.levels.size()) return nullptr;
-    return &coll.levels[size_t(i)];
+    if (i < 0 || size_t(i) >= coll_.levels.size()) return nullptr;
+    return &coll_.levels[size_t(i)];
 }
 
 void MainWindow::level_chosen() {
@@ -31,49 +31,49 @@ void MainWindow::level_chosen() {
         clear_cursor_image();
         step = 2;
         // A selection that names no level (an empty list) shows nothing.
-        LevelRecord* level = coll.collection_loaded ? current_level() : nullptr;
+        LevelRecord* level = coll_.collection_loaded ? current_level() : nullptr;
         if (level) {
             step = 3;
-            for (QAction* a : palette_buttons) a->setChecked(false);
+            for (QAction* a : ui_.palette_buttons) a->setChecked(false);
             step = 4;
-            copy_level_button->setEnabled(true);
+            ui_.copy_level_button->setEnabled(true);
             step = 5;
-            coll.level_loaded = false;
-            title_edit->setText(from_cp1251(trim_codes(level->title)));
-            title_edit->setCursorPosition(0);  // a title longer than the box shows its start
+            coll_.level_loaded = false;
+            ui_.title_edit->setText(from_cp1251(trim_codes(level->title)));
+            ui_.title_edit->setCursorPosition(0);  // a title longer than the box shows its start
             step = 6;
-            counters_label->setText(QString::fromStdString(counters_text(*level)));
+            ui_.counters_label->setText(QString::fromStdString(counters_text(*level)));
             step = 7;
-            gravity_box->setChecked(level->gravity);
-            freeze_zonks_box->setChecked(level->freeze_zonks);
+            ui_.gravity_box->setChecked(level->gravity);
+            ui_.freeze_zonks_box->setChecked(level->freeze_zonks);
             step = 9;
-            if (coll.file_format == FileFormat::ztv) {
-                ztv_dump->setPlainText(QString::fromStdString(level_info_text(coll, current_index())));
-            } else if (coll.file_format == FileFormat::korbalux) {
-                classic_dump->setPlainText(QString::number(level->port_table.size()) + QLatin1Char('\n') +
-                                        QString::fromStdString(level_info_text(coll, current_index())));
+            if (coll_.file_format == FileFormat::ztv) {
+                ui_.ztv_dump->setPlainText(QString::fromStdString(level_info_text(coll_, current_index())));
+            } else if (coll_.file_format == FileFormat::korbalux) {
+                ui_.classic_dump->setPlainText(QString::number(level->port_table.size()) + QLatin1Char('\n') +
+                                        QString::fromStdString(level_info_text(coll_, current_index())));
             }
             step = 10;
-            infotrons_needed_edit->setText(QString::number(level->infotrons_needed));
+            ui_.infotrons_needed_edit->setText(QString::number(level->infotrons_needed));
             step = 1001;
-            all_box->setChecked(level->infotrons_needed == 0);
+            ui_.all_box->setChecked(level->infotrons_needed == 0);
             step = 1002;
-            infotrons_needed_edit->setEnabled(!all_box->isChecked());
+            ui_.infotrons_needed_edit->setEnabled(!ui_.all_box->isChecked());
             step = 1003;
-            sprite_engine.root.clear();
+            sprite_engine_.root.clear();
             step = 1004;
-            sprite_engine.root.set_x(16.0);
+            sprite_engine_.root.set_x(16.0);
             step = 1005;
-            sprite_engine.root.set_y(16.0);
+            sprite_engine_.root.set_y(16.0);
             step = 1006;
-            if (coll.file_format != FileFormat::none)
-                status_panels->set_panel_text(4, QStringLiteral("Engine.x=16, y=16"));
+            if (coll_.file_format != FileFormat::none)
+                ui_.status_panels->set_panel_text(4, QStringLiteral("Engine.x=16, y=16"));
             step = 11;
-            ports = make_cell_sprites(sprite_engine.root, *level, tile_pictures.items);
+            ports = make_cell_sprites(sprite_engine_.root, *level, tile_pictures_.items);
             step = 12;
-            coll.level_loaded = true;
+            coll_.level_loaded = true;
             // A level newly shown is drawn, whatever error report stopped the timer before it.
-            frame_timer->set_enabled(true);
+            ui_.frame_timer->set_enabled(true);
         }
         step = 14;
         if (ports > 7) show_notice(QStringLiteral("The special ports must be not more 7"));

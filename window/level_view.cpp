@@ -10,7 +10,7 @@
 void MainWindow::frame_tick(int /*lag_count*/) {
     try {
         // Once enabled it stays so; while no collection is loaded its toolbar is disabled.
-        if (coll.collection_modified && !save_button->isEnabled()) save_button->setEnabled(true);
+        if (coll_.collection_modified && !ui_.save_button->isEnabled()) ui_.save_button->setEnabled(true);
     } catch (...) {
         show_error(QStringLiteral("Error in Dxtimer"));
         return;
@@ -18,24 +18,24 @@ void MainWindow::frame_tick(int /*lag_count*/) {
     StepReport step(QStringLiteral("Error in procedure  Ontimer "));
     try {
         step = 2;
-        if (ed.reinit_pending > 0) {
-            ed.reinit_pending = 0;  // before the re-initialisation: a failed one is not retried
-            map_view->initialize();
+        if (ed_.reinit_pending > 0) {
+            ed_.reinit_pending = 0;  // before the re-initialisation: a failed one is not retried
+            ui_.map_view->initialize();
         }
         step = 4;
         // An empty caption never gets the mark.
-        if (coll.collection_modified != caption_marked && !base_caption.isEmpty()) {
-            caption_marked = coll.collection_modified;
+        if (coll_.collection_modified != caption_marked_ && !base_caption_.isEmpty()) {
+            caption_marked_ = coll_.collection_modified;
             show_caption();
         }
         step = 5;
         // Nothing to draw on before the view has been initialised.
-        if (!map_view->initialized()) return;
-        map_view->fill(0);
-        animate_sprites(sprite_engine.root);
+        if (!ui_.map_view->initialized()) return;
+        ui_.map_view->fill(0);
+        animate_sprites(sprite_engine_.root);
         step = 6;
-        draw_sprites(map_view->surface(), sprite_engine.root, tile_pictures);
-        map_view->flip();
+        draw_sprites(ui_.map_view->surface(), sprite_engine_.root, tile_pictures_);
+        ui_.map_view->flip();
     } catch (...) {
         show_error(step.message());
     }

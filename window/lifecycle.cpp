@@ -61,28 +61,28 @@ QString MainWindow::program_folder() {
 void MainWindow::set_program_folder(const QString& folder) { program_folder_override() = folder; }
 
 void MainWindow::show_notice(const QString& text) {
-    frame_timer->set_enabled(false);
+    ui_.frame_timer->set_enabled(false);
     Dialogs::current().show_message(text);
-    frame_timer->set_enabled(true);
+    ui_.frame_timer->set_enabled(true);
 }
 
 void MainWindow::show_error(const QString& text) {
-    frame_timer->set_enabled(false);
+    ui_.frame_timer->set_enabled(false);
     Dialogs::current().show_message(text);
 }
 
 void MainWindow::show_exception(const QString& message) {
-    frame_timer->set_enabled(false);
+    ui_.frame_timer->set_enabled(false);
     Dialogs::current().show_message(QStringLiteral("Ошибка. ") + message);
 }
 
 void MainWindow::set_up() {
     // Version and date; whatever cannot be read stays empty.
-    build_version = QString::fromLatin1(QUARVEL_VERSION) + QLatin1Char(' ');
-    build_date = program_file_date();
+    build_version_ = QString::fromLatin1(QUARVEL_VERSION) + QLatin1Char(' ');
+    build_date_ = program_file_date();
     if (application()) {
-        application()->build_version = build_version;
-        application()->build_date = build_date;
+        application()->build_version = build_version_;
+        application()->build_date = build_date_;
     }
 
     try {
@@ -92,14 +92,14 @@ void MainWindow::set_up() {
         set_caption(application() ? application()->title : QString());
         if (!QDir::setCurrent(program_folder()))
             throw std::runtime_error("I/O error: cannot enter the folder " + program_folder().toStdString());
-        reopen_items.clear();
+        reopen_items_.clear();
         rebuild_reopen_menu();
-        map_view->initialize();
-        frame_timer->set_enabled(true);
-        level_bar->setEnabled(false);
-        copy_level_button->setEnabled(false);
-        paste_level_button->setEnabled(false);
-        load_window_placement(this, QStringLiteral("quarvedt"));
+        ui_.map_view->initialize();
+        ui_.frame_timer->set_enabled(true);
+        ui_.level_bar->setEnabled(false);
+        ui_.copy_level_button->setEnabled(false);
+        ui_.paste_level_button->setEnabled(false);
+        load_window_placement(this, QStringLiteral("quarvedt"), [this](const QString& text) { show_error(text); });
     } catch (...) {
         show_error(QStringLiteral("Error in FormCreate"));
     }
@@ -120,33 +120,32 @@ void MainWindow::on_show() {
         // Only a regular file: a folder or a device of that name is no collection.
         if (is_regular_file(path)) {
             try {
-                open_dialog.file_name = path;
-                load_collection_file();
+                load_collection_file(path);
                 // What the open left; the restore must not mark more than that.
-                const bool opened = coll.collection_loaded;
-                const bool level_shown = coll.level_loaded;
-                coll.collection_loaded = false;
-                coll.level_loaded = false;
+                const bool opened = coll_.collection_loaded;
+                const bool level_shown = coll_.level_loaded;
+                coll_.collection_loaded = false;
+                coll_.level_loaded = false;
                 const int32_t openlevel = reg.read_integer("openlevel");
-                const int count = level_list->count();
+                const int count = ui_.level_list->count();
                 if (!opened || count == 0) {
                     // A failed open (its notice was shown) or a collection without a whole level.
-                    coll.collection_loaded = opened;
-                    coll.level_loaded = level_shown;
+                    coll_.collection_loaded = opened;
+                    coll_.level_loaded = level_shown;
                 } else {
                     // A level the file no longer has (0, negative, past the last): level 1.
                     int index = openlevel - 1;
                     if (openlevel < 1 || openlevel > count) index = 0;
                     {
-                        const QSignalBlocker quiet(level_list);
-                        level_list->setCurrentIndex(index);
+                        const QSignalBlocker quiet(ui_.level_list);
+                        ui_.level_list->setCurrentIndex(index);
                     }
-                    coll.collection_loaded = true;
-                    coll.level_loaded = true;
+                    coll_.collection_loaded = true;
+                    coll_.level_loaded = true;
                     level_chosen();
                 }
             } catch (...) {
-                open_dialog.file_name.clear();
+                coll_.path.clear();
             }
         }
         reg.close_key();
@@ -161,10 +160,10 @@ void MainWindow::on_show() {
 bool MainWindow::shut_down() {
     if (statistics_window) statistics_window->close();
     const int level = current_index() + 1;  // 0 when nothing is selected
-    const QString path = open_dialog.file_name;
+    const QString path = coll_.path;
     if (!close_collection()) return false;
-    frame_timer->set_enabled(false);
-    save_window_placement(this, QStringLiteral("quarvedt"));
+    ui_.frame_timer->set_enabled(false);
+    save_window_placement(this, QStringLiteral("quarvedt"), [this](const QString& text) { show_error(text); });
     SettingsStore reg(&window_lock_patience());
     if (reg.open_key(kAppKey, true)) {
         try {
@@ -183,7 +182,7 @@ bool MainWindow::shut_down() {
 }
 
 void MainWindow::on_resize() {
-    if (isActiveWindow()) ed.reinit_pending = 1;
+    if (isActiveWindow()) ed_.reinit_pending = 1;
 }
 
 void MainWindow::exit_program() {
@@ -203,7 +202,7 @@ void MainWindow::showEvent(QShowEvent* event) {
     shown_once_ = true;
     // The view's size is final only once the window is on screen: its surface is built anew at
     // the first frame.
-    ed.reinit_pending = 1;
+    ed_.reinit_pending = 1;
     on_show();
 }
 

@@ -9,19 +9,19 @@
 #include "window/main_window.h"
 
 void MainWindow::toggle_levels_panel() {
-    levels_panel_action->setChecked(!levels_panel_action->isChecked());
-    level_bar->setVisible(levels_panel_action->isChecked());
+    ui_.levels_panel_action->setChecked(!ui_.levels_panel_action->isChecked());
+    ui_.level_bar->setVisible(ui_.levels_panel_action->isChecked());
 }
 
 void MainWindow::toggle_objects_panel() {
-    objects_panel_action->setChecked(!objects_panel_action->isChecked());
-    palette_bar->setVisible(objects_panel_action->isChecked());
+    ui_.objects_panel_action->setChecked(!ui_.objects_panel_action->isChecked());
+    ui_.palette_bar->setVisible(ui_.objects_panel_action->isChecked());
 }
 
 // "Panel tools" shows and hides the level options, not the drawing tools.
 void MainWindow::toggle_tools_panel() {
-    tools_panel_action->setChecked(!tools_panel_action->isChecked());
-    options_bar->setVisible(tools_panel_action->isChecked());
+    ui_.tools_panel_action->setChecked(!ui_.tools_panel_action->isChecked());
+    ui_.options_bar->setVisible(ui_.tools_panel_action->isChecked());
 }
 
 void MainWindow::show_about() { run_about_box(); }
@@ -32,9 +32,9 @@ void MainWindow::menu_changed() {
     clear_cursor_image();
     clear_tool();
     frame_tick(0);  // one frame, even while the frame timer is off
-    levels_panel_action->setChecked(!level_bar->isHidden());
-    objects_panel_action->setChecked(!palette_bar->isHidden());
-    tools_panel_action->setChecked(!options_bar->isHidden());
-    save_item->setEnabled(coll.collection_modified);
-    reopen_item->setEnabled(reopen_items.size() >= 2);
+    ui_.levels_panel_action->setChecked(!ui_.level_bar->isHidden());
+    ui_.objects_panel_action->setChecked(!ui_.palette_bar->isHidden());
+    ui_.tools_panel_action->setChecked(!ui_.options_bar->isHidden());
+    ui_.save_item->setEnabled(coll_.collection_modified);
+    ui_.reopen_item->setEnabled(reopen_items_.size() >= 2);
 }

@@ -14,7 +14,6 @@
 #include "platform/dialogs.h"
 #include "platform/settings_store.h"
 #include "window/lock_patience.h"
-#include "window/main_window.h"
 
 namespace {
 
@@ -22,10 +21,9 @@ std::string form_key(QWidget* form, const QString& app_key) {
     return ("\\Software\\Vosko\\" + app_key + "\\forms\\" + form->objectName()).toStdString();
 }
 
-// An error report: through the main window when there is one, so the frame timer stops.
-void report(const QString& text) {
-    if (main_window)
-        main_window->show_error(text);
+void report(const PlacementErrorReport& report_error, const QString& text) {
+    if (report_error)
+        report_error(text);
     else
         Dialogs::current().show_message(text);
 }
@@ -35,7 +33,7 @@ int32_t share(int side, double divisor) {
     return static_cast<int32_t>(std::nearbyint(side / divisor));
 }
 
-void load_worker(QWidget* form, const QString& app_key, const QSize& screen) {
+void load_worker(QWidget* form, const QString& app_key, const QSize& screen, const PlacementErrorReport& report_error) {
     try {
         SettingsStore reg(&window_lock_patience());
         bool has_top = false;
@@ -89,30 +87,31 @@ void load_worker(QWidget* form, const QString& app_key, const QSize& screen) {
         form->resize(width, form->height());
         if (maximized) form->setWindowState(form->windowState() | Qt::WindowMaximized);
     } catch (...) {
-        report(QStringLiteral("Error in load_from_reestr_param_form"));
+        report(report_error, QStringLiteral("Error in load_from_reestr_param_form"));
     }
 }
 
 }  // namespace
 
-void load_window_placement(QWidget* form, const QString& app_key, const QSize& screen) {
+void load_window_placement(QWidget* form, const QString& app_key, const QSize& screen,
+                           const PlacementErrorReport& report_error) {
     try {
-        load_worker(form, app_key, screen);
+        load_worker(form, app_key, screen, report_error);
     } catch (...) {
         try {
-            report(QStringLiteral("Error in load_from_reestr_param_form 2"));
+            report(report_error, QStringLiteral("Error in load_from_reestr_param_form 2"));
         } catch (...) {
         }
     }
 }
 
-void load_window_placement(QWidget* form, const QString& app_key) {
+void load_window_placement(QWidget* form, const QString& app_key, const PlacementErrorReport& report_error) {
     QSize screen(0, 0);
     if (QScreen* primary = QGuiApplication::primaryScreen()) screen = primary->geometry().size();
-    load_window_placement(form, app_key, screen);
+    load_window_placement(form, app_key, screen, report_error);
 }
 
-void save_window_placement(QWidget* form, const QString& app_key) {
+void save_window_placement(QWidget* form, const QString& app_key, const PlacementErrorReport& report_error) {
     try {
         SettingsStore reg(&window_lock_patience());
         if (!reg.open_key(form_key(form, app_key), true)) return;
@@ -132,6 +131,6 @@ void save_window_placement(QWidget* form, const QString& app_key) {
             // the placement is a convenience
         }
     } catch (...) {
-        report(QStringLiteral("Error in save_to_reestr_param_form"));
+        report(report_error, QStringLiteral("Error in save_to_reestr_param_form"));
     }
 }

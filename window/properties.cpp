@@ -32,37 +32,37 @@ std::optional<std::string> edit_bytes(const QLineEdit* edit) { return to_cp1251(
 }  // namespace
 
 void MainWindow::install_title_validator() {
-    if (!title_edit->validator()) title_edit->setValidator(new Cp1251Validator(title_edit));
+    if (!ui_.title_edit->validator()) ui_.title_edit->setValidator(new Cp1251Validator(ui_.title_edit));
 }
 
 void MainWindow::title_edited() {
     const int i = current_index();
-    if (!coll.level_loaded) return;
-    const std::optional<std::string> text = edit_bytes(title_edit);
+    if (!coll_.level_loaded) return;
+    const std::optional<std::string> text = edit_bytes(ui_.title_edit);
     if (!text) return;
     std::string trimmed;
-    if (!write_title(coll, i, *text, trimmed)) return;
+    if (!write_title(coll_, i, *text, trimmed)) return;
     // The list line follows the title; picking the line again must not switch the level.
-    const QSignalBlocker quiet(level_list);
-    level_list->setItemText(i, from_cp1251(level_list_line(i + 1, trimmed)));
-    level_list->setCurrentIndex(i);
+    const QSignalBlocker quiet(ui_.level_list);
+    ui_.level_list->setItemText(i, from_cp1251(level_list_line(i + 1, trimmed)));
+    ui_.level_list->setCurrentIndex(i);
 }
 
 void MainWindow::gravity_toggled() {
-    if (!coll.level_loaded) return;
-    write_gravity(coll, current_index(), gravity_box->isChecked(), freeze_zonks_box->isChecked());
+    if (!coll_.level_loaded) return;
+    write_gravity(coll_, current_index(), ui_.gravity_box->isChecked(), ui_.freeze_zonks_box->isChecked());
 }
 
 void MainWindow::freeze_zonks_toggled() {
-    if (!coll.level_loaded) return;
-    write_freeze_zonks(coll, current_index(), freeze_zonks_box->isChecked());
+    if (!coll_.level_loaded) return;
+    write_freeze_zonks(coll_, current_index(), ui_.freeze_zonks_box->isChecked());
 }
 
 void MainWindow::infotrons_needed_edited() {
     try {
-        if (!coll.level_loaded) return;
+        if (!coll_.level_loaded) return;
         int32_t n = 0;
-        write_infotrons_needed(coll, current_index(), edit_bytes(infotrons_needed_edit).value_or(std::string()), n);
+        write_infotrons_needed(coll_, current_index(), edit_bytes(ui_.infotrons_needed_edit).value_or(std::string()), n);
     } catch (...) {
         // dropped without a message: what was written before stays
     }
@@ -70,18 +70,18 @@ void MainWindow::infotrons_needed_edited() {
 
 void MainWindow::all_toggled() {
     try {
-        if (!coll.level_loaded) return;
-        const bool ticked = all_box->isChecked();
+        if (!coll_.level_loaded) return;
+        const bool ticked = ui_.all_box->isChecked();
         // Each text change below runs the needed edit's own handler, which stores 0.
         if (ticked) {
-            infotrons_needed_edit->setText(QString());
-            infotrons_needed_edit->setEnabled(false);
+            ui_.infotrons_needed_edit->setText(QString());
+            ui_.infotrons_needed_edit->setEnabled(false);
         } else {
-            infotrons_needed_edit->setEnabled(true);
-            infotrons_needed_edit->setText(QStringLiteral("0"));
+            ui_.infotrons_needed_edit->setEnabled(true);
+            ui_.infotrons_needed_edit->setText(QStringLiteral("0"));
         }
-        infotrons_needed_edit->setEnabled(!ticked);
-        write_all_box(coll, current_index(), ticked);
+        ui_.infotrons_needed_edit->setEnabled(!ticked);
+        write_all_box(coll_, current_index(), ticked);
     } catch (...) {
         show_error(QStringLiteral("Error in Flatchecboxmouseclick"));
     }

@@ -148,14 +148,23 @@ void remove_reopen_path(const QString& path) {
 }
 
 void MainWindow::rebuild_reopen_menu() {
-    hold_menu_changes();
+    bool rebuilt = false;
+    {
+        // The menu handler runs once, when the submenu is whole again (before any error report).
+        const MenuChangeWatch::Hold hold(menu_watch_);
+        rebuilt = fill_reopen_menu();
+    }
+    if (!rebuilt) show_error(QStringLiteral("Error in Recreatemenuopen"));
+}
+
+bool MainWindow::fill_reopen_menu() {
     try {
-        for (size_t i = reopen_items.size(); i-- > 0;) {
-            ReopenMenuItem* item = reopen_items[i];
-            reopen_items[i] = nullptr;
+        for (size_t i = reopen_items_.size(); i-- > 0;) {
+            ReopenMenuItem* item = reopen_items_[i];
+            reopen_items_[i] = nullptr;
             delete item;  // also takes it out of the submenu
         }
-        reopen_items.clear();
+        reopen_items_.clear();
 
         // Names and paths from one version of the file: another editor changing the key meanwhile
         // cannot take away a value listed here.
@@ -164,27 +173,25 @@ void MainWindow::rebuild_reopen_menu() {
         if (reg.open_key(kReopenKey, true)) listed = reg.listed_values();
         // One element per listed name. When a value is no string the entries already made stay,
         // and the elements not reached stay empty, so element i still stands for the i-th name.
-        reopen_items.assign(listed.size(), nullptr);
+        reopen_items_.assign(listed.size(), nullptr);
 
         // Values are listed oldest first; the submenu shows the newest first.
         for (size_t i = listed.size(); i-- > 0;) {
             if (!listed[i].text) throw SettingsError("Registry value '" + listed[i].name + "' is not a string");
             // The value's bytes stay exact in the entry's path; the caption and hint show them.
             const QString path = path_from_bytes(*listed[i].text);
-            auto* item = new ReopenMenuItem(reopen_menu);
-            reopen_items[i] = item;
+            auto* item = new ReopenMenuItem(ui_.reopen_menu);
+            reopen_items_[i] = item;
             item->setText(menu_caption(shown_path(path)));
             item->setToolTip(shown_path(path));
             item->file_path = path;
             QObject::connect(item, &QAction::triggered, this, [this, item] { reopen_file(item); });
-            reopen_menu->addAction(item);
+            ui_.reopen_menu->addAction(item);
         }
     } catch (...) {
-        release_menu_changes();
-        show_error(QStringLiteral("Error in Recreatemenuopen"));
-        return;
+        return false;
     }
-    release_menu_changes();
+    return true;
 }
 
 void MainWindow::reopen_file(ReopenMenuItem* sender) {
@@ -192,11 +199,10 @@ void MainWindow::reopen_file(ReopenMenuItem* sender) {
     const QString path = sender->file_path;
     if (is_regular_file(path)) {
         if (!close_collection()) return;  // unsaved edits could not be saved: keep them open
-        open_dialog.file_name = path;
-        open_dialog.title = QStringLiteral("Open");
-        load_collection_file();
+        open_dialog_.title = QStringLiteral("Open");
+        load_collection_file(path);
     } else {
-        open_dialog.file_name.clear();
+        coll_.path.clear();
         remove_reopen_path(path);
         show_notice(QStringLiteral("File not found \"") + shown_path(path) + QStringLiteral("\""));
     }

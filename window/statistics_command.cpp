@@ -4,7 +4,7 @@
 #include "statistics/statistics_window.h"
 
 void MainWindow::show_statistics() {
-    if (!coll.collection_loaded || !statistics_window) return;
+    if (!coll_.collection_loaded || !statistics_window) return;
     statistics_window->level_source = [this]() -> const LevelRecord* { return current_level(); };
     statistics_window->exec();
 }

@@ -25,39 +25,39 @@ int32_t tag_of(const QAction* button) {
 }  // namespace
 
 const std::array<MainWindow::ToolButton, 5> MainWindow::tool_buttons = {{
-    {Tool::Single, &MainWindow::single_tool, "single_tool", "Single", nullptr},
-    {Tool::Flood, &MainWindow::flood_tool, "flood_tool", "Flood", kFloodPicture},
-    {Tool::Group, &MainWindow::group_tool, "group_tool", "Group", nullptr},
-    {Tool::RectangleFill, &MainWindow::rectangle_fill_tool, "rectangle_fill_tool", "Rectangle fill", "RectangleFill"},
-    {Tool::Rectangle, &MainWindow::rectangle_tool, "rectangle_tool", "Rectangle", "Rectangle"},
+    {Tool::Single, &MainWindowUi::single_tool, "single_tool", "Single", nullptr},
+    {Tool::Flood, &MainWindowUi::flood_tool, "flood_tool", "Flood", kFloodPicture},
+    {Tool::Group, &MainWindowUi::group_tool, "group_tool", "Group", nullptr},
+    {Tool::RectangleFill, &MainWindowUi::rectangle_fill_tool, "rectangle_fill_tool", "Rectangle fill", "RectangleFill"},
+    {Tool::Rectangle, &MainWindowUi::rectangle_tool, "rectangle_tool", "Rectangle", "Rectangle"},
 }};
 
 Tool MainWindow::current_tool() const {
     // Select carries no tool, and it never is down.
-    const QAction* down = tool_group->checkedAction();
+    const QAction* down = ui_.tool_group->checkedAction();
     return down && down->data().isValid() ? Tool(down->data().toInt()) : Tool::Single;
 }
 
 TileSprite* MainWindow::create_cursor_image(const std::string& name) {
-    map_view->set_cursor_value(kNoPointer);
-    return make_cursor_sprite(sprite_engine.root, tile_pictures.items, name);
+    ui_.map_view->set_cursor_value(kNoPointer);
+    return make_cursor_sprite(sprite_engine_.root, tile_pictures_.items, name);
 }
 
 void MainWindow::clear_cursor_image() {
-    if (ed.cursor_image) {
-        TileSprite* gone = ed.cursor_image;
-        ed.cursor_image = nullptr;
+    if (ed_.cursor_image) {
+        TileSprite* gone = ed_.cursor_image;
+        ed_.cursor_image = nullptr;
         delete gone;  // leaves the engine at once
     }
     clear_group_cursor_images();
-    status_panels->set_panel_text(2, QString());
-    status_panels->set_panel_text(3, QString());
-    map_view->set_cursor_value(kDefaultPointer);
+    ui_.status_panels->set_panel_text(2, QString());
+    ui_.status_panels->set_panel_text(3, QString());
+    ui_.map_view->set_cursor_value(kDefaultPointer);
 }
 
 void MainWindow::clear_group_cursor_images() {
     try {
-        for (TileSprite*& slot : ed.group_cursor_images) {
+        for (TileSprite*& slot : ed_.group_cursor_images) {
             TileSprite* gone = slot;
             slot = nullptr;
             delete gone;
@@ -68,8 +68,8 @@ void MainWindow::clear_group_cursor_images() {
 }
 
 void MainWindow::clear_tool() {
-    ed.chosen_tile = -1;
-    for (QAction* button : palette_buttons)
+    ed_.chosen_tile = -1;
+    for (QAction* button : ui_.palette_buttons)
         if (button) button->setChecked(false);
 }
 
@@ -80,33 +80,28 @@ void MainWindow::palette_clicked(QAction* sender) {
         step = 5;
         const int32_t tag = tag_of(sender);
         const std::string picture = picture_of_code(tag);
-        ed.cursor_image = create_cursor_image(picture);
-        ed.chosen_tile = tag;
+        ed_.cursor_image = create_cursor_image(picture);
+        ed_.chosen_tile = tag;
         step = 7;
-        if (group_tool->isChecked()) {
-            for (TileSprite*& slot : ed.group_cursor_images) slot = create_cursor_image(picture);
-        } else if (flood_tool->isChecked()) {
+        if (ui_.group_tool->isChecked()) {
+            for (TileSprite*& slot : ed_.group_cursor_images) slot = create_cursor_image(picture);
+        } else if (ui_.flood_tool->isChecked()) {
             // The fill shows only its own sign, never the tile.
-            TileSprite* tile_image = ed.cursor_image;
-            ed.cursor_image = nullptr;
+            TileSprite* tile_image = ed_.cursor_image;
+            ed_.cursor_image = nullptr;
             delete tile_image;
-            ed.cursor_image = create_cursor_image(kFloodPicture);
+            ed_.cursor_image = create_cursor_image(kFloodPicture);
         }
     } catch (...) {
         show_error(step.message());
     }
 }
 
-namespace {
-
-// A tool chosen before any tile paints with "Clear".
-void choose_clear_when_none(MainWindow& w) {
-    if (w.ed.chosen_tile != -1) return;
-    w.ed.chosen_tile = 0;
-    w.clear_button->setChecked(true);
+void MainWindow::choose_clear_when_none() {
+    if (ed_.chosen_tile != -1) return;
+    ed_.chosen_tile = 0;
+    ui_.clear_button->setChecked(true);
 }
-
-}  // namespace
 
 void MainWindow::tool_chosen(QAction* sender) {
     const Tool tool = Tool(sender->data().toInt());
@@ -114,10 +109,10 @@ void MainWindow::tool_chosen(QAction* sender) {
     for (const ToolButton& b : tool_buttons)
         if (b.tool == tool) cursor_picture = b.cursor_picture;
     clear_cursor_image();
-    choose_clear_when_none(*this);
-    const std::string picture = cursor_picture ? cursor_picture : picture_of_code(ed.chosen_tile);
-    ed.cursor_image = create_cursor_image(picture);
+    choose_clear_when_none();
+    const std::string picture = cursor_picture ? cursor_picture : picture_of_code(ed_.chosen_tile);
+    ed_.cursor_image = create_cursor_image(picture);
     // The Group brush shows its eight cells around the pointer too.
     if (tool == Tool::Group)
-        for (TileSprite*& slot : ed.group_cursor_images) slot = create_cursor_image(picture);
+        for (TileSprite*& slot : ed_.group_cursor_images) slot = create_cursor_image(picture);
 }

@@ -99,7 +99,7 @@ void WindowTest::open_image(const std::vector<uint8_t>& image, const std::string
     opened_path = put_file(name, image);
     show();
     open(opened_path);
-    ASSERT_TRUE(window_->coll.collection_loaded);
+    ASSERT_TRUE(coll().collection_loaded);
 }
 
 void WindowTest::spin(int ms) {

@@ -13,6 +13,7 @@
 #include "platform/dialogs.h"
 #include "window/main_window.h"
 #include "tests/support/temp_files.h"
+#include "tests/support/main_window_probe.h"
 
 class QObject;
 
@@ -48,6 +49,11 @@ protected:
     static QPoint at(int row, int col) { return QPoint(16 + col * 16 + 5, 16 + row * 16 + 5); }
 
     MainWindow& win() { return *window_; }
+    // The window's private parts, through the probe.
+    MainWindowProbe probe() { return MainWindowProbe(*window_); }
+    MainWindowUi& ui() { return probe().ui(); }
+    CollectionDocument& coll() { return probe().coll(); }
+    EditorState& ed() { return probe().ed(); }
     ScriptedDialogs& dialogs() { return *dialogs_; }
     QStringList messages() const { return dialogs_->messages(); }
 

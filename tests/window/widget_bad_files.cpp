@@ -111,8 +111,9 @@ std::string disk_state(const std::string& path) {
 
 // The first palette button of a tile code.
 QAction* palette_button(MainWindow& w, int code) {
+    const MainWindowProbe probe(w);
     for (const PaletteButtonInfo& info : kPaletteButtons)
-        if (info.code == code) return w.palette_button_named(QString::fromLatin1(info.name));
+        if (info.code == code) return probe.ui().palette_button_named(QString::fromLatin1(info.name));
     return nullptr;
 }
 
@@ -129,10 +130,10 @@ TEST_P(BadFiles, MessageAndNothingLost) {
     // A collection saved with an edit just before.
     const QString good = put_file("good.dat", plain_classic(2));
     open(good);
-    ASSERT_TRUE(w.coll.collection_loaded);
-    w.coll.collection_buf[200] = 4;
-    w.coll.levels[0].tiles[3][20] = 4;  // byte 200 is row 3, column 20
-    w.coll.collection_modified = true;
+    ASSERT_TRUE(coll().collection_loaded);
+    coll().collection_buf[200] = 4;
+    coll().levels[0].tiles[3][20] = 4;  // byte 200 is row 3, column 20
+    coll().collection_modified = true;
     ASSERT_TRUE(w.save_file());
     const std::vector<uint8_t> saved = read_file(good.toStdString());
     ASSERT_EQ(saved[200], 4);
@@ -164,8 +165,8 @@ TEST_P(BadFiles, MessageAndNothingLost) {
 
     dialogs().records.clear();
     std::vector<bool> timer_during;
-    dialogs().on_message = [&](const QString&) { timer_during.push_back(w.frame_timer->enabled()); };
-    w.frame_timer->set_enabled(false);
+    dialogs().on_message = [&](const QString&) { timer_during.push_back(ui().frame_timer->enabled()); };
+    ui().frame_timer->set_enabled(false);
     open(qpath(path));
     dialogs().on_message = nullptr;
 
@@ -176,26 +177,26 @@ TEST_P(BadFiles, MessageAndNothingLost) {
     } else {
         EXPECT_EQ(messages(), QStringList{expected});
         EXPECT_EQ(timer_during, std::vector<bool>{false});  // shown with the frames stopped
-        EXPECT_TRUE(w.frame_timer->enabled());              // and running again after it
+        EXPECT_TRUE(ui().frame_timer->enabled());              // and running again after it
     }
 
     // A sane window: it shows exactly what it holds.
-    EXPECT_EQ(w.coll.collection_loaded, f.loaded);
-    EXPECT_EQ(w.coll.file_format, f.format);
-    EXPECT_EQ(int(w.coll.levels.size()), f.levels);
-    EXPECT_EQ(w.level_list->count(), f.levels);
+    EXPECT_EQ(coll().collection_loaded, f.loaded);
+    EXPECT_EQ(coll().file_format, f.format);
+    EXPECT_EQ(int(coll().levels.size()), f.levels);
+    EXPECT_EQ(ui().level_list->count(), f.levels);
     EXPECT_EQ(w.current_index(), f.levels > 0 ? 0 : -1);
     EXPECT_EQ(w.current_level() != nullptr, f.loaded && f.levels > 0);
-    EXPECT_EQ(w.save_as_item->isEnabled(), f.loaded);
-    EXPECT_EQ(w.close_item->isEnabled(), f.loaded);
-    EXPECT_EQ(w.level_bar->isEnabled(), f.loaded);
-    EXPECT_FALSE(w.coll.collection_modified);
+    EXPECT_EQ(ui().save_as_item->isEnabled(), f.loaded);
+    EXPECT_EQ(ui().close_item->isEnabled(), f.loaded);
+    EXPECT_EQ(ui().level_bar->isEnabled(), f.loaded);
+    EXPECT_FALSE(coll().collection_modified);
     if (f.loaded) {
         EXPECT_EQ(w.windowTitle(), kTitle + ". File collection levels: " + qpath(path));
-        EXPECT_EQ(w.coll.level_rows, f.geometry.rows);
-        EXPECT_EQ(w.coll.level_cols, f.geometry.cols);
-        EXPECT_EQ(w.coll.level_size, f.geometry.level_size);
-        EXPECT_EQ(w.coll.collection_size, int32_t(bytes.size()));
+        EXPECT_EQ(coll().level_rows, f.geometry.rows);
+        EXPECT_EQ(coll().level_cols, f.geometry.cols);
+        EXPECT_EQ(coll().level_size, f.geometry.level_size);
+        EXPECT_EQ(coll().collection_size, int32_t(bytes.size()));
     } else {
         EXPECT_EQ(w.windowTitle(), kTitle);
     }
@@ -204,11 +205,11 @@ TEST_P(BadFiles, MessageAndNothingLost) {
     // image changes at that cell's byte or nowhere.
     w.frame_tick(0);
     if (f.levels > 1) {
-        w.level_list->setCurrentIndex(f.levels - 1);
+        ui().level_list->setCurrentIndex(f.levels - 1);
         w.level_chosen();
-        EXPECT_EQ(size_t(w.sprite_engine.root.count()), size_t(f.geometry.rows) * size_t(f.geometry.cols));
+        EXPECT_EQ(size_t(probe().sprite_engine().root.count()), size_t(f.geometry.rows) * size_t(f.geometry.cols));
     }
-    const std::vector<uint8_t> image_before = w.coll.collection_buf;
+    const std::vector<uint8_t> image_before = coll().collection_buf;
     QAction* zonk = palette_button(w, 1);
     ASSERT_NE(zonk, nullptr);
     zonk->trigger();
@@ -221,12 +222,12 @@ TEST_P(BadFiles, MessageAndNothingLost) {
     const bool has_cell = f.loaded && f.levels > 0 && f.geometry.rows > 1 && f.geometry.cols > 1;
     std::vector<uint8_t> want = image_before;
     if (has_cell) want[size_t(f.geometry.tile_offset(f.levels, 1, 1))] = 1;
-    EXPECT_TRUE(w.coll.collection_buf == want) << "the stroke changed other bytes";
+    EXPECT_TRUE(coll().collection_buf == want) << "the stroke changed other bytes";
     if (has_cell) {
-        EXPECT_TRUE(w.coll.collection_modified);
-        EXPECT_EQ(w.coll.levels[size_t(f.levels - 1)].tiles[1][1], 1);
+        EXPECT_TRUE(coll().collection_modified);
+        EXPECT_EQ(coll().levels[size_t(f.levels - 1)].tiles[1][1], 1);
     } else {
-        EXPECT_FALSE(w.coll.collection_modified);
+        EXPECT_FALSE(coll().collection_modified);
     }
 
     // Nothing on disk changed, and the good collection opens again as it was saved (an edit of
@@ -238,9 +239,9 @@ TEST_P(BadFiles, MessageAndNothingLost) {
     EXPECT_EQ(read_file(good.toStdString()), saved);
     dialogs().records.clear();
     open(good);
-    EXPECT_TRUE(w.coll.collection_loaded);
-    EXPECT_EQ(w.coll.levels.size(), 2u);
-    EXPECT_EQ(w.coll.levels[0].tiles[3][20], 4);
+    EXPECT_TRUE(coll().collection_loaded);
+    EXPECT_EQ(coll().levels.size(), 2u);
+    EXPECT_EQ(coll().levels[0].tiles[3][20], 4);
     EXPECT_EQ(disk_state(path), before);
     for (const auto& r : dialogs().records) EXPECT_NE(r.kind, ScriptedDialogs::Record::Message) << r.text.toStdString();
 }
@@ -267,13 +268,13 @@ TEST_P(FailedSave, KeepsTheEditsAndSaysWhy) {
     const std::vector<uint8_t> image = plain_classic(2);
     ASSERT_TRUE(write_file(path, image));
     open(qpath(path));
-    ASSERT_TRUE(w.coll.collection_loaded);
+    ASSERT_TRUE(coll().collection_loaded);
 
     // An edit through the model: record and image.
     const size_t at = size_t(classic_geometry().tile_offset(2, 5, 7));
-    w.coll.levels[1].tiles[5][7] = 19;
-    w.coll.collection_buf[at] = 19;
-    w.coll.collection_modified = true;
+    coll().levels[1].tiles[5][7] = 19;
+    coll().collection_buf[at] = 19;
+    coll().collection_modified = true;
     w.frame_tick(0);
     const QString marked = kTitle + ". File collection levels: " + qpath(path) + "*";
     ASSERT_EQ(w.windowTitle(), marked);
@@ -294,7 +295,7 @@ TEST_P(FailedSave, KeepsTheEditsAndSaysWhy) {
     const QString said = messages()[0];
     EXPECT_TRUE(said.contains("\"" + qpath(path) + "\"")) << said.toStdString();
     EXPECT_TRUE(said.contains(fault == SaveFault::ReplacedByAFolder ? "folder" : "cannot create")) << said.toStdString();
-    EXPECT_TRUE(w.coll.collection_modified);
+    EXPECT_TRUE(coll().collection_modified);
     w.frame_tick(0);
     EXPECT_EQ(w.windowTitle(), marked);
 
@@ -305,19 +306,19 @@ TEST_P(FailedSave, KeepsTheEditsAndSaysWhy) {
     ASSERT_FALSE(dialogs().records.empty());
     EXPECT_EQ(dialogs().records.front().kind, ScriptedDialogs::Record::Question);
     EXPECT_EQ(messages().size(), 1);
-    EXPECT_TRUE(w.coll.collection_loaded);
-    EXPECT_TRUE(w.coll.collection_modified);
-    EXPECT_EQ(w.coll.levels.size(), 2u);
-    EXPECT_EQ(w.level_list->count(), 2);
-    EXPECT_EQ(w.open_dialog.file_name, qpath(path));
+    EXPECT_TRUE(coll().collection_loaded);
+    EXPECT_TRUE(coll().collection_modified);
+    EXPECT_EQ(coll().levels.size(), 2u);
+    EXPECT_EQ(ui().level_list->count(), 2);
+    EXPECT_EQ(coll().path, qpath(path));
 
     // The close box answered Yes: the window stays open with the collection.
     dialogs().answers.push_back(true);
     EXPECT_FALSE(close_window());
     EXPECT_TRUE(w.isVisible());
-    EXPECT_TRUE(w.coll.collection_loaded);
-    EXPECT_EQ(w.coll.levels[1].tiles[5][7], 19);
-    EXPECT_EQ(w.coll.collection_buf[at], 19);
+    EXPECT_TRUE(coll().collection_loaded);
+    EXPECT_EQ(coll().levels[1].tiles[5][7], 19);
+    EXPECT_EQ(coll().collection_buf[at], 19);
     EXPECT_EQ(disk_state(path), before);  // the folder as it was, nothing written beside it
     EXPECT_EQ(folder_names(files.path()), (std::vector<std::string>{"sub"}));
 
@@ -357,8 +358,8 @@ TEST_F(OddNames, SurviveARestart) {
         MainWindow& w = win();
         show();
         open(path);
-        ASSERT_TRUE(w.coll.collection_loaded);
-        w.level_list->setCurrentIndex(1);
+        ASSERT_TRUE(coll().collection_loaded);
+        ui().level_list->setCurrentIndex(1);
         w.level_chosen();
         ASSERT_TRUE(close_window());
 
@@ -366,8 +367,8 @@ TEST_F(OddNames, SurviveARestart) {
         dialogs().records.clear();
         show();
         EXPECT_TRUE(messages().isEmpty()) << messages().join(" | ").toStdString();
-        EXPECT_TRUE(again.coll.collection_loaded);
-        EXPECT_EQ(again.open_dialog.file_name, path);
+        EXPECT_TRUE(coll().collection_loaded);
+        EXPECT_EQ(coll().path, path);
         EXPECT_EQ(again.current_index(), 1);
         EXPECT_EQ(again.windowTitle(), kTitle + ". File collection levels: " + path);
 

@@ -39,157 +39,153 @@ QStringList captions(const QMenu* m) {
 TEST_F(FrameTest, FirstStartWithAnEmptyStoreShowsNoCollection) {
     MainWindow& w = win();
     EXPECT_EQ(w.windowTitle(), "Quarvel levels Editor");
-    EXPECT_EQ(w.status_panels->panel_count(), 5);
-    EXPECT_EQ(w.status_panels->panel_text(0), "format file: none");
-    for (int i = 1; i < 5; ++i) EXPECT_EQ(w.status_panels->panel_text(i), "") << i;
+    EXPECT_EQ(ui().status_panels->panel_count(), 5);
+    EXPECT_EQ(ui().status_panels->panel_text(0), "format file: none");
+    for (int i = 1; i < 5; ++i) EXPECT_EQ(ui().status_panels->panel_text(i), "") << i;
     const int widths[] = {110, 100, 110, 110, 110};
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(w.status_panels->panel(i)->width(), widths[i]) << i;
-    EXPECT_FALSE(w.level_bar->isEnabled());
-    EXPECT_FALSE(w.copy_level_button->isEnabled());
-    EXPECT_FALSE(w.paste_level_button->isEnabled());
-    EXPECT_FALSE(w.save_button->isEnabled());
-    EXPECT_FALSE(w.save_item->isEnabled());
-    EXPECT_FALSE(w.save_as_item->isEnabled());
-    EXPECT_FALSE(w.close_item->isEnabled());
-    EXPECT_FALSE(w.reopen_item->isEnabled());
-    EXPECT_TRUE(w.frame_timer->enabled());
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(ui().status_panels->panel(i)->width(), widths[i]) << i;
+    EXPECT_FALSE(ui().level_bar->isEnabled());
+    EXPECT_FALSE(ui().copy_level_button->isEnabled());
+    EXPECT_FALSE(ui().paste_level_button->isEnabled());
+    EXPECT_FALSE(ui().save_button->isEnabled());
+    EXPECT_FALSE(ui().save_item->isEnabled());
+    EXPECT_FALSE(ui().save_as_item->isEnabled());
+    EXPECT_FALSE(ui().close_item->isEnabled());
+    EXPECT_FALSE(ui().reopen_item->isEnabled());
+    EXPECT_TRUE(ui().frame_timer->enabled());
     EXPECT_EQ(w.minimumSize(), QSize(600, 400));
-    EXPECT_TRUE(w.dump_pages->isHidden());
-    EXPECT_EQ(w.dump_pages->currentWidget(), w.ztv_dump_page);
-    EXPECT_EQ(w.dump_pages->tabText(0), "Korbalux");
-    EXPECT_EQ(w.dump_pages->tabText(1), "Zintavor");
-    EXPECT_EQ(w.build_version.right(1), " ");
-    EXPECT_EQ(w.ed.chosen_tile, -1);
+    EXPECT_TRUE(ui().dump_pages->isHidden());
+    EXPECT_EQ(ui().dump_pages->currentWidget(), ui().ztv_dump_page);
+    EXPECT_EQ(ui().dump_pages->tabText(0), "Korbalux");
+    EXPECT_EQ(ui().dump_pages->tabText(1), "Zintavor");
+    EXPECT_EQ(probe().build_version().right(1), " ");
+    EXPECT_EQ(ed().chosen_tile, -1);
 }
 
 TEST_F(FrameTest, MenusHoldTheirItemsCaptionsAndShortCuts) {
-    MainWindow& w = win();
     QStringList top;
-    for (const QAction* a : w.main_menu->actions()) top << a->text();
+    for (const QAction* a : ui().main_menu->actions()) top << a->text();
     EXPECT_EQ(top, QStringList({"File", "View", "Service", "Help"}));
-    EXPECT_EQ(captions(w.file_menu), QStringList({"New", "-", "Open", "Reopen", "-", "Save", "Save as ..", "Close", "-", "Exit"}));
-    EXPECT_EQ(captions(w.view_menu), QStringList({"Panel levels", "Panel object", "Panel tools"}));
-    EXPECT_EQ(captions(w.service_menu), QStringList({"Statistics"}));
-    EXPECT_EQ(captions(w.help_menu), QStringList({"About"}));
-    EXPECT_EQ(captions(w.bands_menu), QStringList({"Panel levels", "Panel objects", "Panel tools"}));
-    EXPECT_EQ(captions(w.port_menu), QStringList({"Gravity On", "Freeze Zonks On", "Freeze Enemies On", "-",
+    EXPECT_EQ(captions(ui().file_menu), QStringList({"New", "-", "Open", "Reopen", "-", "Save", "Save as ..", "Close", "-", "Exit"}));
+    EXPECT_EQ(captions(ui().view_menu), QStringList({"Panel levels", "Panel object", "Panel tools"}));
+    EXPECT_EQ(captions(ui().service_menu), QStringList({"Statistics"}));
+    EXPECT_EQ(captions(ui().help_menu), QStringList({"About"}));
+    EXPECT_EQ(captions(ui().bands_menu), QStringList({"Panel levels", "Panel objects", "Panel tools"}));
+    EXPECT_EQ(captions(ui().port_menu), QStringList({"Gravity On", "Freeze Zonks On", "Freeze Enemies On", "-",
                                                    "Gravity Off", "Freeze Zonks Off", "Freeze Enemies Off"}));
 
-    EXPECT_EQ(w.open_item->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
-    EXPECT_EQ(w.exit_item->shortcut(), QKeySequence(Qt::ALT | Qt::Key_X));
-    EXPECT_EQ(w.statistics_item->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
-    EXPECT_EQ(w.about_item->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F1));
-    EXPECT_TRUE(w.save_item->shortcut().isEmpty());  // Ctrl+S is Statistics, Save has none
-    for (QAction* a : {w.view_levels_item, w.view_objects_item, w.view_tools_item, w.bands_levels_item, w.bands_objects_item, w.bands_tools_item}) {
+    EXPECT_EQ(ui().open_item->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+    EXPECT_EQ(ui().exit_item->shortcut(), QKeySequence(Qt::ALT | Qt::Key_X));
+    EXPECT_EQ(ui().statistics_item->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+    EXPECT_EQ(ui().about_item->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F1));
+    EXPECT_TRUE(ui().save_item->shortcut().isEmpty());  // Ctrl+S is Statistics, Save has none
+    for (QAction* a : {ui().view_levels_item, ui().view_objects_item, ui().view_tools_item, ui().bands_levels_item, ui().bands_objects_item, ui().bands_tools_item}) {
         EXPECT_TRUE(a->isCheckable() && a->isChecked()) << a->objectName().toStdString();
     }
-    EXPECT_EQ(w.levels_panel_action->text(), "Панель уровней");
-    EXPECT_EQ(w.about_action->text(), "О программе");
-    EXPECT_EQ(w.file_menu->findChild<QMenu*>("reopen_menu"), w.reopen_menu);
+    EXPECT_EQ(ui().levels_panel_action->text(), "Панель уровней");
+    EXPECT_EQ(ui().about_action->text(), "О программе");
+    EXPECT_EQ(ui().file_menu->findChild<QMenu*>("reopen_menu"), ui().reopen_menu);
 }
 
 TEST_F(FrameTest, ControlBarHoldsFourBandsOneARow) {
-    MainWindow& w = win();
-    QToolBar* rows[] = {w.level_bar, w.options_bar, w.tools_bar, w.palette_bar};
+    QToolBar* rows[] = {ui().level_bar, ui().options_bar, ui().tools_bar, ui().palette_bar};
     for (QToolBar* tb : rows) {
-        EXPECT_EQ(tb->parentWidget(), w.band_area) << tb->objectName().toStdString();
-        EXPECT_EQ(w.band_area->toolBarArea(tb), Qt::TopToolBarArea);
+        EXPECT_EQ(tb->parentWidget(), ui().band_area) << tb->objectName().toStdString();
+        EXPECT_EQ(ui().band_area->toolBarArea(tb), Qt::TopToolBarArea);
         EXPECT_TRUE(tb->isMovable());
         EXPECT_FALSE(tb->isFloatable());
         EXPECT_EQ(tb->allowedAreas(), Qt::TopToolBarArea);
     }
     // A break before every band but the first.
-    EXPECT_FALSE(w.band_area->toolBarBreak(w.level_bar));
-    for (QToolBar* tb : {w.options_bar, w.tools_bar, w.palette_bar}) EXPECT_TRUE(w.band_area->toolBarBreak(tb));
-    EXPECT_EQ(w.options_bar->windowTitle(), "Опции");
-    EXPECT_EQ(w.tools_bar->windowTitle(), "Опции");
-    EXPECT_EQ(w.palette_bar->windowTitle(), "Объекты");
-    EXPECT_EQ(w.band_area->contextMenuPolicy(), Qt::CustomContextMenu);
+    EXPECT_FALSE(ui().band_area->toolBarBreak(ui().level_bar));
+    for (QToolBar* tb : {ui().options_bar, ui().tools_bar, ui().palette_bar}) EXPECT_TRUE(ui().band_area->toolBarBreak(tb));
+    EXPECT_EQ(ui().options_bar->windowTitle(), "Опции");
+    EXPECT_EQ(ui().tools_bar->windowTitle(), "Опции");
+    EXPECT_EQ(ui().palette_bar->windowTitle(), "Объекты");
+    EXPECT_EQ(ui().band_area->contextMenuPolicy(), Qt::CustomContextMenu);
 
     // The level panel.
-    EXPECT_EQ(w.save_button->text(), "Save");
-    EXPECT_EQ(w.level_label->text(), "Level");
-    EXPECT_EQ(w.level_list->width(), 184);
-    EXPECT_FALSE(w.level_list->isEditable());
-    EXPECT_EQ(w.title_edit->width(), 159);
-    EXPECT_EQ(w.title_edit->maxLength(), 23);
+    EXPECT_EQ(ui().save_button->text(), "Save");
+    EXPECT_EQ(ui().level_label->text(), "Level");
+    EXPECT_EQ(ui().level_list->width(), 184);
+    EXPECT_FALSE(ui().level_list->isEditable());
+    EXPECT_EQ(ui().title_edit->width(), 159);
+    EXPECT_EQ(ui().title_edit->maxLength(), 23);
     // The options.
-    EXPECT_EQ(w.gravity_box->text(), "Gravitation");
-    EXPECT_EQ(w.freeze_zonks_box->text(), "    Freeze Zonks");
-    EXPECT_EQ(w.infotrons_needed_label->text(), "Infotron Needed   ");
-    EXPECT_EQ(w.infotrons_needed_edit->maxLength(), 3);
-    EXPECT_EQ(w.all_box->text(), "   All");
-    EXPECT_EQ(w.counters_caption->text(), "  Infotrons/Electrons");
-    EXPECT_EQ(w.counters_label->text(), "0/0");
+    EXPECT_EQ(ui().gravity_box->text(), "Gravitation");
+    EXPECT_EQ(ui().freeze_zonks_box->text(), "    Freeze Zonks");
+    EXPECT_EQ(ui().infotrons_needed_label->text(), "Infotron Needed   ");
+    EXPECT_EQ(ui().infotrons_needed_edit->maxLength(), 3);
+    EXPECT_EQ(ui().all_box->text(), "   All");
+    EXPECT_EQ(ui().counters_caption->text(), "  Infotrons/Electrons");
+    EXPECT_EQ(ui().counters_label->text(), "0/0");
     // The tools.
-    EXPECT_EQ(w.tool_group->exclusionPolicy(), QActionGroup::ExclusionPolicy::Exclusive);
-    EXPECT_TRUE(w.single_tool->isChecked());
-    EXPECT_FALSE(w.select_tool->isVisible());
-    EXPECT_FALSE(w.select_tool->isEnabled());
+    EXPECT_EQ(ui().tool_group->exclusionPolicy(), QActionGroup::ExclusionPolicy::Exclusive);
+    EXPECT_TRUE(ui().single_tool->isChecked());
+    EXPECT_FALSE(ui().select_tool->isVisible());
+    EXPECT_FALSE(ui().select_tool->isEnabled());
     const std::pair<QAction*, const char*> hints[] = {
-        {w.single_tool, "Single"}, {w.flood_tool, "Flood"}, {w.group_tool, "Group"},
-        {w.select_tool, "Select"}, {w.rectangle_fill_tool, "Rectangle fill"}, {w.rectangle_tool, "Rectangle"},
-        {w.copy_level_button, "Copy Level to clipboard"}, {w.paste_level_button, "Paste Level from clipboard"}};
+        {ui().single_tool, "Single"}, {ui().flood_tool, "Flood"}, {ui().group_tool, "Group"},
+        {ui().select_tool, "Select"}, {ui().rectangle_fill_tool, "Rectangle fill"}, {ui().rectangle_tool, "Rectangle"},
+        {ui().copy_level_button, "Copy Level to clipboard"}, {ui().paste_level_button, "Paste Level from clipboard"}};
     for (const auto& [a, hint] : hints) EXPECT_EQ(a->toolTip(), hint);
-    EXPECT_FALSE(w.copy_level_button->isCheckable());
+    EXPECT_FALSE(ui().copy_level_button->isCheckable());
 }
 
 TEST_F(FrameTest, PaletteHas35GroupedAndSixPlainButtons) {
-    MainWindow& w = win();
     int grouped = 0;
-    for (QAction* a : w.palette_buttons) {
+    for (QAction* a : ui().palette_buttons) {
         ASSERT_NE(a, nullptr);
         if (a->isCheckable()) {
             ++grouped;
-            EXPECT_EQ(a->actionGroup(), w.palette_group);
+            EXPECT_EQ(a->actionGroup(), ui().palette_group);
         } else {
             EXPECT_EQ(a->actionGroup(), nullptr);
             EXPECT_EQ(a->toolTip(), "");
         }
     }
     EXPECT_EQ(grouped, 35);
-    EXPECT_EQ(w.palette_group->exclusionPolicy(), QActionGroup::ExclusionPolicy::Exclusive);
-    EXPECT_EQ(w.clear_button, w.palette_button_named("clear_button"));
-    EXPECT_EQ(w.clear_button->data().toInt(), 0);
-    EXPECT_EQ(w.clear_button->toolTip(), "Clear");
-    EXPECT_EQ(w.palette_button_named("palette_24")->data().toInt(), 24);
-    EXPECT_EQ(w.palette_button_named("palette_1")->toolTip(), "Zonk ");  // trailing blank kept
-    EXPECT_EQ(w.palette_button_named("palette_33")->data().toInt(), 33);
+    EXPECT_EQ(ui().palette_group->exclusionPolicy(), QActionGroup::ExclusionPolicy::Exclusive);
+    EXPECT_EQ(ui().clear_button, ui().palette_button_named("clear_button"));
+    EXPECT_EQ(ui().clear_button->data().toInt(), 0);
+    EXPECT_EQ(ui().clear_button->toolTip(), "Clear");
+    EXPECT_EQ(ui().palette_button_named("palette_24")->data().toInt(), 24);
+    EXPECT_EQ(ui().palette_button_named("palette_1")->toolTip(), "Zonk ");  // trailing blank kept
+    EXPECT_EQ(ui().palette_button_named("palette_33")->data().toInt(), 33);
     // Code can release every grouped button at once.
-    w.clear_button->setChecked(true);
-    w.clear_button->setChecked(false);
-    EXPECT_EQ(w.palette_group->checkedAction(), nullptr);
+    ui().clear_button->setChecked(true);
+    ui().clear_button->setChecked(false);
+    EXPECT_EQ(ui().palette_group->checkedAction(), nullptr);
 }
 
 TEST_F(FrameTest, ToggleFlipsItsActionOnceAndShowsOrHidesItsBand) {
-    MainWindow& w = win();
     show();
     // "Panel object" and "Panel objects" are two items of one action.
-    w.view_objects_item->trigger();
-    EXPECT_FALSE(w.objects_panel_action->isChecked());
-    EXPECT_FALSE(w.view_objects_item->isChecked());
-    EXPECT_FALSE(w.bands_objects_item->isChecked());
-    EXPECT_TRUE(w.palette_bar->isHidden());
-    w.bands_objects_item->trigger();
-    EXPECT_TRUE(w.objects_panel_action->isChecked());
-    EXPECT_TRUE(w.view_objects_item->isChecked());
-    EXPECT_TRUE(w.bands_objects_item->isChecked());
-    EXPECT_FALSE(w.palette_bar->isHidden());
+    ui().view_objects_item->trigger();
+    EXPECT_FALSE(ui().objects_panel_action->isChecked());
+    EXPECT_FALSE(ui().view_objects_item->isChecked());
+    EXPECT_FALSE(ui().bands_objects_item->isChecked());
+    EXPECT_TRUE(ui().palette_bar->isHidden());
+    ui().bands_objects_item->trigger();
+    EXPECT_TRUE(ui().objects_panel_action->isChecked());
+    EXPECT_TRUE(ui().view_objects_item->isChecked());
+    EXPECT_TRUE(ui().bands_objects_item->isChecked());
+    EXPECT_FALSE(ui().palette_bar->isHidden());
 
     // "Panel tools" is the options band; the drawing tools stay.
-    w.view_tools_item->trigger();
-    EXPECT_TRUE(w.options_bar->isHidden());
-    EXPECT_FALSE(w.tools_bar->isHidden());
-    w.bands_tools_item->trigger();
-    EXPECT_FALSE(w.options_bar->isHidden());
+    ui().view_tools_item->trigger();
+    EXPECT_TRUE(ui().options_bar->isHidden());
+    EXPECT_FALSE(ui().tools_bar->isHidden());
+    ui().bands_tools_item->trigger();
+    EXPECT_FALSE(ui().options_bar->isHidden());
 
     // The action triggered itself by code has already flipped: the band follows once.
-    w.levels_panel_action->trigger();
-    EXPECT_FALSE(w.levels_panel_action->isChecked());
-    EXPECT_FALSE(w.view_levels_item->isChecked());
-    EXPECT_TRUE(w.level_bar->isHidden());
-    w.bands_levels_item->trigger();
-    EXPECT_FALSE(w.level_bar->isHidden());
+    ui().levels_panel_action->trigger();
+    EXPECT_FALSE(ui().levels_panel_action->isChecked());
+    EXPECT_FALSE(ui().view_levels_item->isChecked());
+    EXPECT_TRUE(ui().level_bar->isHidden());
+    ui().bands_levels_item->trigger();
+    EXPECT_FALSE(ui().level_bar->isHidden());
 }
 
 TEST_F(FrameTest, ARightClickOnTheBandsOpensTheToggleMenu) {
@@ -197,53 +193,52 @@ TEST_F(FrameTest, ARightClickOnTheBandsOpensTheToggleMenu) {
     show();
     bool shown = false;
     QTimer::singleShot(50, &w, [&] {
-        shown = w.bands_menu->isVisible();
-        w.bands_menu->close();
+        shown = ui().bands_menu->isVisible();
+        ui().bands_menu->close();
     });
-    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), w.tools_bar->mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(w.tools_bar, &event);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), ui().tools_bar->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(ui().tools_bar, &event);
     EXPECT_TRUE(shown);
 }
 
 TEST_F(FrameTest, MenuChangeRunsOnRealChangesButNotOnACheckMarkAlone) {
-    MainWindow& w = win();
     // The handler sets File/Save from the modified flag: a visible probe of each run.
-    w.coll.collection_modified = true;
+    coll().collection_modified = true;
 
-    w.view_levels_item->setChecked(false);  // a check mark alone
-    EXPECT_FALSE(w.save_item->isEnabled());
-    w.view_levels_item->setChecked(true);
-    w.new_item->setText(QStringLiteral("New"));  // the same caption: no change
-    EXPECT_FALSE(w.save_item->isEnabled());
+    ui().view_levels_item->setChecked(false);  // a check mark alone
+    EXPECT_FALSE(ui().save_item->isEnabled());
+    ui().view_levels_item->setChecked(true);
+    ui().new_item->setText(QStringLiteral("New"));  // the same caption: no change
+    EXPECT_FALSE(ui().save_item->isEnabled());
 
-    w.new_item->setText(QStringLiteral("New!"));  // a caption
-    EXPECT_TRUE(w.save_item->isEnabled());
-    w.coll.collection_modified = false;
-    w.new_item->setEnabled(false);  // an enabled state
-    EXPECT_FALSE(w.save_item->isEnabled());
-    w.coll.collection_modified = true;
-    w.statistics_item->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));  // a short-cut
-    EXPECT_TRUE(w.save_item->isEnabled());
-    w.coll.collection_modified = false;
-    w.help_menu->addAction(QStringLiteral("extra"));  // an item added
-    EXPECT_FALSE(w.save_item->isEnabled());
-    w.coll.collection_modified = true;
-    w.reopen_menu->addAction(QStringLiteral("entry"));  // an item added to a submenu
-    EXPECT_TRUE(w.save_item->isEnabled());
-    w.coll.collection_modified = false;
-    w.exit_item->setVisible(false);  // visibility
-    EXPECT_FALSE(w.save_item->isEnabled());
+    ui().new_item->setText(QStringLiteral("New!"));  // a caption
+    EXPECT_TRUE(ui().save_item->isEnabled());
+    coll().collection_modified = false;
+    ui().new_item->setEnabled(false);  // an enabled state
+    EXPECT_FALSE(ui().save_item->isEnabled());
+    coll().collection_modified = true;
+    ui().statistics_item->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));  // a short-cut
+    EXPECT_TRUE(ui().save_item->isEnabled());
+    coll().collection_modified = false;
+    ui().help_menu->addAction(QStringLiteral("extra"));  // an item added
+    EXPECT_FALSE(ui().save_item->isEnabled());
+    coll().collection_modified = true;
+    ui().reopen_menu->addAction(QStringLiteral("entry"));  // an item added to a submenu
+    EXPECT_TRUE(ui().save_item->isEnabled());
+    coll().collection_modified = false;
+    ui().exit_item->setVisible(false);  // visibility
+    EXPECT_FALSE(ui().save_item->isEnabled());
 }
 
 TEST_F(FrameTest, MenuChangeDrawsOneFrameWhileTheTimerIsOff) {
     MainWindow& w = win();
     w.set_caption(QStringLiteral("caption"));
     w.show_error(QStringLiteral("Error in something"));
-    EXPECT_FALSE(w.frame_timer->enabled());
-    w.coll.collection_modified = true;
+    EXPECT_FALSE(ui().frame_timer->enabled());
+    coll().collection_modified = true;
     spin(50);
     EXPECT_EQ(w.windowTitle(), "caption");  // no ticks
-    w.new_item->setEnabled(false);
+    ui().new_item->setEnabled(false);
     EXPECT_EQ(w.windowTitle(), "caption*");  // the one frame the change handler draws
 }
 
@@ -270,8 +265,8 @@ TEST_F(FrameTest, NoActionCarriesAStatusTip) {
     MainWindow& w = restart();
     const QList<QAction*> all = every_action(w);
     EXPECT_GT(all.size(), 80);
-    EXPECT_TRUE(all.contains(w.new_item));
-    EXPECT_TRUE(all.contains(static_cast<QAction*>(w.reopen_items.at(0))));
+    EXPECT_TRUE(all.contains(ui().new_item));
+    EXPECT_TRUE(all.contains(static_cast<QAction*>(probe().reopen_items().at(0))));
     for (QAction* a : all) EXPECT_EQ(a->statusTip(), QString()) << a->objectName().toStdString() << " " << a->text().toStdString();
     for (QWidget* widget : w.findChildren<QWidget*>())
         EXPECT_EQ(widget->statusTip(), QString()) << widget->objectName().toStdString();
@@ -282,17 +277,17 @@ TEST_F(FrameTest, PartsAreNamedForWhatTheyAre) {
     two_reopen_paths();
     MainWindow& w = restart();
     EXPECT_EQ(names_not_snake_case(w), std::vector<std::string>());
-    EXPECT_EQ(w.findChild<QAction*>("single_tool"), w.single_tool);
-    EXPECT_EQ(w.tools_bar->widgetForAction(w.single_tool)->objectName(), "single_tool");
-    EXPECT_EQ(w.findChild<QComboBox*>("level_list"), w.level_list);
-    EXPECT_EQ(w.findChild<QLineEdit*>("title_edit"), w.title_edit);
-    EXPECT_EQ(w.findChild<QMenu*>("port_menu"), w.port_menu);
-    EXPECT_EQ(w.gravity_on->objectName(), "gravity_on");
+    EXPECT_EQ(w.findChild<QAction*>("single_tool"), ui().single_tool);
+    EXPECT_EQ(ui().tools_bar->widgetForAction(ui().single_tool)->objectName(), "single_tool");
+    EXPECT_EQ(w.findChild<QComboBox*>("level_list"), ui().level_list);
+    EXPECT_EQ(w.findChild<QLineEdit*>("title_edit"), ui().title_edit);
+    EXPECT_EQ(w.findChild<QMenu*>("port_menu"), ui().port_menu);
+    EXPECT_EQ(ui().gravity_on->objectName(), "gravity_on");
     // A palette button is named by its tile code, the Clear button by its member.
-    EXPECT_EQ(w.palette_button_named("palette_3")->toolTip(), "Merphy");
-    EXPECT_EQ(w.palette_bar->findChild<QToolButton*>("palette_3")->defaultAction(), w.palette_button_named("palette_3"));
-    EXPECT_EQ(w.palette_bar->findChild<QToolButton*>("clear_button")->defaultAction(), w.clear_button);
-    EXPECT_EQ(w.status_panels->panel(4)->objectName(), "status_panel_4");
+    EXPECT_EQ(ui().palette_button_named("palette_3")->toolTip(), "Merphy");
+    EXPECT_EQ(ui().palette_bar->findChild<QToolButton*>("palette_3")->defaultAction(), ui().palette_button_named("palette_3"));
+    EXPECT_EQ(ui().palette_bar->findChild<QToolButton*>("clear_button")->defaultAction(), ui().clear_button);
+    EXPECT_EQ(ui().status_panels->panel(4)->objectName(), "status_panel_4");
 }
 
 TEST_F(FrameTest, HoveringMenuItemsLeavesThePanelsStanding) {
@@ -300,29 +295,29 @@ TEST_F(FrameTest, HoveringMenuItemsLeavesThePanelsStanding) {
     restart();
     open_image(plain_classic(2));
     MainWindow& w = win();
-    QTest::mouseMove(w.map_view, QPoint(100, 60));
-    w.status_panels->set_panel_text(2, QStringLiteral("Cursor.i=2, j=5"));
+    QTest::mouseMove(ui().map_view, QPoint(100, 60));
+    ui().status_panels->set_panel_text(2, QStringLiteral("Cursor.i=2, j=5"));
     const QStringList panels = {QStringLiteral("format file: korbalux"), QStringLiteral("size: 111/24/60"),
-                                QStringLiteral("Cursor.i=2, j=5"), w.status_panels->panel_text(3),
+                                QStringLiteral("Cursor.i=2, j=5"), ui().status_panels->panel_text(3),
                                 QStringLiteral("Engine.x=16, y=16")};
     auto panels_stand = [&](const std::string& after) {
-        EXPECT_EQ(w.status_panels->currentMessage(), QString()) << after;
+        EXPECT_EQ(ui().status_panels->currentMessage(), QString()) << after;
         for (int i = 0; i < 5; ++i) {
-            EXPECT_TRUE(w.status_panels->panel(i)->isVisible()) << after << ", panel " << i;
-            EXPECT_EQ(w.status_panels->panel_text(i), panels[i]) << after << ", panel " << i;
+            EXPECT_TRUE(ui().status_panels->panel(i)->isVisible()) << after << ", panel " << i;
+            EXPECT_EQ(ui().status_panels->panel_text(i), panels[i]) << after << ", panel " << i;
         }
     };
     panels_stand("before");
 
     // The pointer on File/New in the open File menu.
-    w.file_menu->popup(w.mapToGlobal(QPoint(0, 0)));
+    ui().file_menu->popup(w.mapToGlobal(QPoint(0, 0)));
     QApplication::processEvents();
-    const QRect item = w.file_menu->actionGeometry(w.new_item);
-    QTest::mouseMove(w.file_menu, item.center());
+    const QRect item = ui().file_menu->actionGeometry(ui().new_item);
+    QTest::mouseMove(ui().file_menu, item.center());
     QApplication::processEvents();
-    EXPECT_EQ(w.file_menu->activeAction(), w.new_item);
+    EXPECT_EQ(ui().file_menu->activeAction(), ui().new_item);
     panels_stand("File/New hovered");
-    w.file_menu->hide();
+    ui().file_menu->hide();
 
     // What a menu does for each item the pointer rests on.
     for (QAction* a : every_action(w)) {
@@ -339,18 +334,18 @@ TEST_F(FrameTest, LevelListDropsDownItsNumberOfLines) {
     open_image(plain_classic(111));
     const int client_height = w.height() - w.menuBar()->height();
     const int lines = client_height / 15;
-    EXPECT_EQ(w.level_list->maxVisibleItems(), lines);
+    EXPECT_EQ(ui().level_list->maxVisibleItems(), lines);
     EXPECT_LT(lines, 111);
-    w.level_list->showPopup();
+    ui().level_list->showPopup();
     QApplication::processEvents();
-    QAbstractItemView* view = w.level_list->view();
+    QAbstractItemView* view = ui().level_list->view();
     ASSERT_TRUE(view->isVisible());
     const int row = view->sizeHintForRow(0);
     ASSERT_GT(row, 0);
     EXPECT_EQ(view->viewport()->height() / row, lines) << "viewport " << view->viewport()->height() << ", row " << row;
     EXPECT_TRUE(view->verticalScrollBar()->isVisible());
     EXPECT_EQ(view->verticalScrollBar()->maximum(), 111 - lines);
-    w.level_list->hidePopup();
+    ui().level_list->hidePopup();
 }
 
 TEST_F(FrameTest, ReopenIsEnabledFromTwoEntriesOn) {
@@ -359,9 +354,9 @@ TEST_F(FrameTest, ReopenIsEnabledFromTwoEntriesOn) {
         ASSERT_TRUE(reg.open_key("\\Software\\Vosko\\quarvedt\\reopen", true));
         for (const std::string& name : reg.value_names()) reg.delete_value(name);
         for (int i = 0; i < n; ++i) reg.write_string("file" + std::to_string(i), "/tmp/c" + std::to_string(i) + ".dat");
-        MainWindow& w = restart();
-        EXPECT_EQ(w.reopen_items.size(), size_t(n));
-        EXPECT_EQ(w.reopen_item->isEnabled(), n >= 2) << n;
+        restart();
+        EXPECT_EQ(probe().reopen_items().size(), size_t(n));
+        EXPECT_EQ(ui().reopen_item->isEnabled(), n >= 2) << n;
     }
 }
 
@@ -375,11 +370,10 @@ TEST_F(FrameTest, CaptionKeepsBracketStarLiterally) {
 }
 
 TEST_F(FrameTest, ExceptionsReachTheErrorDisplayAndStopTheTimer) {
-    MainWindow& w = win();
     ASSERT_TRUE(application()->on_exception);
     application()->handle_exception(QStringLiteral("boom"));
     EXPECT_EQ(messages(), QStringList({"Ошибка. boom"}));
-    EXPECT_FALSE(w.frame_timer->enabled());
+    EXPECT_FALSE(ui().frame_timer->enabled());
 }
 
 }  // namespace

@@ -39,7 +39,8 @@ std::vector<std::string> reopen_paths() {
 
 // The sprite of every cell at its place, with its tile's picture.
 void expect_cell_sprites(MainWindow& w, const LevelRecord& level) {
-    const Sprite& root = w.sprite_engine.root;
+    const MainWindowProbe probe(w);
+    const Sprite& root = probe.sprite_engine().root;
     EXPECT_EQ(root.x(), 16.0);
     EXPECT_EQ(root.y(), 16.0);
     const size_t rows = level.tiles.size();
@@ -70,31 +71,31 @@ TEST_F(FilesTest, OpenClassicShowsLevelOne) {
     MainWindow& w = win();
 
     EXPECT_TRUE(messages().isEmpty()) << messages().join("|").toStdString();
-    ASSERT_EQ(w.level_list->count(), 3);
-    EXPECT_EQ(w.level_list->itemText(0), "001 Level 1");
-    EXPECT_EQ(w.level_list->itemText(2), "003 Level 3");
-    EXPECT_EQ(w.level_list->currentIndex(), 0);
+    ASSERT_EQ(ui().level_list->count(), 3);
+    EXPECT_EQ(ui().level_list->itemText(0), "001 Level 1");
+    EXPECT_EQ(ui().level_list->itemText(2), "003 Level 3");
+    EXPECT_EQ(ui().level_list->currentIndex(), 0);
     EXPECT_EQ(w.windowTitle(), caption_for(path));
-    EXPECT_EQ(w.status_panels->panel_text(0), "format file: korbalux");
-    EXPECT_EQ(w.status_panels->panel_text(1), "size: 111/24/60");
-    EXPECT_EQ(w.status_panels->panel_text(4), "Engine.x=16, y=16");
-    EXPECT_TRUE(w.coll.collection_loaded);
-    EXPECT_TRUE(w.coll.level_loaded);
-    EXPECT_FALSE(w.coll.collection_modified);
-    EXPECT_TRUE(w.level_bar->isEnabled());
-    EXPECT_TRUE(w.copy_level_button->isEnabled());
-    EXPECT_FALSE(w.save_item->isEnabled());  // Save follows the modified flag
-    EXPECT_TRUE(w.save_as_item->isEnabled());
-    EXPECT_TRUE(w.close_item->isEnabled());
-    EXPECT_EQ(w.title_edit->text(), "Level 1");
-    EXPECT_EQ(w.counters_label->text(), "1/2");
-    EXPECT_TRUE(w.gravity_box->isChecked());  // level 1: gravity on
-    EXPECT_FALSE(w.freeze_zonks_box->isChecked());
-    EXPECT_EQ(w.infotrons_needed_edit->text(), "1");
-    EXPECT_FALSE(w.all_box->isChecked());
-    EXPECT_TRUE(w.infotrons_needed_edit->isEnabled());
-    EXPECT_TRUE(w.classic_dump->toPlainText().startsWith("43\n"));
-    expect_cell_sprites(w, w.coll.levels[0]);
+    EXPECT_EQ(ui().status_panels->panel_text(0), "format file: korbalux");
+    EXPECT_EQ(ui().status_panels->panel_text(1), "size: 111/24/60");
+    EXPECT_EQ(ui().status_panels->panel_text(4), "Engine.x=16, y=16");
+    EXPECT_TRUE(coll().collection_loaded);
+    EXPECT_TRUE(coll().level_loaded);
+    EXPECT_FALSE(coll().collection_modified);
+    EXPECT_TRUE(ui().level_bar->isEnabled());
+    EXPECT_TRUE(ui().copy_level_button->isEnabled());
+    EXPECT_FALSE(ui().save_item->isEnabled());  // Save follows the modified flag
+    EXPECT_TRUE(ui().save_as_item->isEnabled());
+    EXPECT_TRUE(ui().close_item->isEnabled());
+    EXPECT_EQ(ui().title_edit->text(), "Level 1");
+    EXPECT_EQ(ui().counters_label->text(), "1/2");
+    EXPECT_TRUE(ui().gravity_box->isChecked());  // level 1: gravity on
+    EXPECT_FALSE(ui().freeze_zonks_box->isChecked());
+    EXPECT_EQ(ui().infotrons_needed_edit->text(), "1");
+    EXPECT_FALSE(ui().all_box->isChecked());
+    EXPECT_TRUE(ui().infotrons_needed_edit->isEnabled());
+    EXPECT_TRUE(ui().classic_dump->toPlainText().startsWith("43\n"));
+    expect_cell_sprites(w, coll().levels[0]);
     EXPECT_EQ(reopen_paths(), std::vector<std::string>{path.toStdString()});
 }
 
@@ -103,14 +104,14 @@ TEST_F(FilesTest, OpenZtvTakesItsGeometryFromTheFile) {
     open(path);
     MainWindow& w = win();
     EXPECT_TRUE(messages().isEmpty()) << messages().join("|").toStdString();
-    EXPECT_EQ(w.coll.file_format, FileFormat::ztv);
-    EXPECT_EQ(w.coll.level_rows, 10);
-    EXPECT_EQ(w.coll.level_cols, 12);
-    EXPECT_EQ(w.status_panels->panel_text(0), "format file: ztv");
-    EXPECT_EQ(w.status_panels->panel_text(1), "size: ?");
-    ASSERT_EQ(w.level_list->count(), 2);
-    EXPECT_EQ(w.ztv_dump->toPlainText(), QString::fromStdString(w.coll.levels[0].info_text));
-    expect_cell_sprites(w, w.coll.levels[0]);
+    EXPECT_EQ(coll().file_format, FileFormat::ztv);
+    EXPECT_EQ(coll().level_rows, 10);
+    EXPECT_EQ(coll().level_cols, 12);
+    EXPECT_EQ(ui().status_panels->panel_text(0), "format file: ztv");
+    EXPECT_EQ(ui().status_panels->panel_text(1), "size: ?");
+    ASSERT_EQ(ui().level_list->count(), 2);
+    EXPECT_EQ(ui().ztv_dump->toPlainText(), QString::fromStdString(coll().levels[0].info_text));
+    expect_cell_sprites(w, coll().levels[0]);
 }
 
 TEST_F(FilesTest, PickingALevelSwitchesButCodeSelectionDoesNot) {
@@ -118,54 +119,53 @@ TEST_F(FilesTest, PickingALevelSwitchesButCodeSelectionDoesNot) {
     set_tile(image, classic_geometry(), 2, 1, 1, 24);
     open(put_file("levels.dat", image));
     MainWindow& w = win();
-    w.level_list->setCurrentIndex(2);  // code: no switch
-    EXPECT_EQ(w.title_edit->text(), "Level 1");
+    ui().level_list->setCurrentIndex(2);  // code: no switch
+    EXPECT_EQ(ui().title_edit->text(), "Level 1");
 
-    w.level_list->setCurrentIndex(1);
-    emit w.level_list->activated(1);  // the user's pick
-    EXPECT_EQ(w.title_edit->text(), "Level 2");
-    EXPECT_FALSE(w.gravity_box->isChecked());
-    EXPECT_EQ(w.counters_label->text(), "0/1");
-    EXPECT_TRUE(w.coll.level_loaded);
-    EXPECT_FALSE(w.coll.collection_modified);  // filling the controls writes nothing back
-    expect_cell_sprites(w, w.coll.levels[1]);
+    ui().level_list->setCurrentIndex(1);
+    emit ui().level_list->activated(1);  // the user's pick
+    EXPECT_EQ(ui().title_edit->text(), "Level 2");
+    EXPECT_FALSE(ui().gravity_box->isChecked());
+    EXPECT_EQ(ui().counters_label->text(), "0/1");
+    EXPECT_TRUE(coll().level_loaded);
+    EXPECT_FALSE(coll().collection_modified);  // filling the controls writes nothing back
+    expect_cell_sprites(w, coll().levels[1]);
 
     // Level 3: freeze zonks on; infotrons needed 3.
-    w.level_list->setCurrentIndex(2);
-    emit w.level_list->activated(2);
-    EXPECT_TRUE(w.freeze_zonks_box->isChecked());
-    EXPECT_EQ(w.infotrons_needed_edit->text(), "3");
-    EXPECT_FALSE(w.coll.collection_modified);
+    ui().level_list->setCurrentIndex(2);
+    emit ui().level_list->activated(2);
+    EXPECT_TRUE(ui().freeze_zonks_box->isChecked());
+    EXPECT_EQ(ui().infotrons_needed_edit->text(), "3");
+    EXPECT_FALSE(coll().collection_modified);
 }
 
 TEST_F(FilesTest, InfotronsNeededZeroShowsAllCheckedAndTheEditDisabled) {
     std::vector<uint8_t> image = plain_classic(1);
     set_info(image, classic_geometry(), 1, 30, 0);
     open(put_file("levels.dat", image));
-    MainWindow& w = win();
-    EXPECT_TRUE(w.all_box->isChecked());
-    EXPECT_EQ(w.infotrons_needed_edit->text(), "0");
-    EXPECT_FALSE(w.infotrons_needed_edit->isEnabled());
-    EXPECT_FALSE(w.coll.collection_modified);
+    EXPECT_TRUE(ui().all_box->isChecked());
+    EXPECT_EQ(ui().infotrons_needed_edit->text(), "0");
+    EXPECT_FALSE(ui().infotrons_needed_edit->isEnabled());
+    EXPECT_FALSE(coll().collection_modified);
 }
 
 TEST_F(FilesTest, MoreThanSevenSpecialPortsGiveTheNoticeAndTheTimerRuns) {
     for (int ports : {7, 8}) {
         std::vector<uint8_t> image = plain_classic(1);
         for (int i = 0; i < ports; ++i) set_tile(image, classic_geometry(), 1, 2, 2 + i, uint8_t(13 + i % 4));
-        MainWindow& w = restart();
+        restart();
         dialogs().records.clear();
         bool timer_during = true;
-        dialogs().on_message = [&](const QString&) { timer_during = w.frame_timer->enabled(); };
-        w.frame_timer->set_enabled(false);
+        dialogs().on_message = [&](const QString&) { timer_during = ui().frame_timer->enabled(); };
+        ui().frame_timer->set_enabled(false);
         open(put_file("ports" + std::to_string(ports) + ".dat", image));
         if (ports == 7) {
             EXPECT_TRUE(messages().isEmpty());
         } else {
             EXPECT_EQ(messages(), QStringList({"The special ports must be not more 7"}));
             EXPECT_FALSE(timer_during);
-            EXPECT_TRUE(w.frame_timer->enabled());
-            EXPECT_EQ(int(w.sprite_engine.root.count()), 1440);  // after the level is fully shown
+            EXPECT_TRUE(ui().frame_timer->enabled());
+            EXPECT_EQ(int(probe().sprite_engine().root.count()), 1440);  // after the level is fully shown
         }
     }
 }
@@ -173,28 +173,28 @@ TEST_F(FilesTest, MoreThanSevenSpecialPortsGiveTheNoticeAndTheTimerRuns) {
 TEST_F(FilesTest, OpenNoticesKeepTheTimerRunning) {
     MainWindow& w = win();
     const QString missing = QString::fromStdString(files.file("gone.dat"));
-    w.frame_timer->set_enabled(false);
+    ui().frame_timer->set_enabled(false);
     open(missing);
     EXPECT_EQ(messages(), QStringList({"File \"" + missing + "\" not found"}));
-    EXPECT_TRUE(w.frame_timer->enabled());
-    EXPECT_EQ(w.open_dialog.file_name, missing);  // the typed name stays the current path
-    EXPECT_FALSE(w.coll.collection_loaded);
+    EXPECT_TRUE(ui().frame_timer->enabled());
+    EXPECT_EQ(coll().path, missing);  // the typed name stays the current path
+    EXPECT_FALSE(coll().collection_loaded);
 
     dialogs().records.clear();
     const QString empty = put_file("empty.dat", {});
-    w.frame_timer->set_enabled(false);
+    ui().frame_timer->set_enabled(false);
     open(empty);
     EXPECT_EQ(messages(), QStringList({"The file is not opened \"" + empty + "\""}));
-    EXPECT_TRUE(w.frame_timer->enabled());
-    EXPECT_FALSE(w.coll.collection_loaded);
-    EXPECT_EQ(w.status_panels->panel_text(0), "format file: none");
+    EXPECT_TRUE(ui().frame_timer->enabled());
+    EXPECT_FALSE(coll().collection_loaded);
+    EXPECT_EQ(ui().status_panels->panel_text(0), "format file: none");
 
     // Cancel: nothing open, no path.
     dialogs().records.clear();
     w.open_collection();
     EXPECT_TRUE(messages().isEmpty());
-    EXPECT_TRUE(w.open_dialog.file_name.isEmpty());
-    EXPECT_EQ(w.open_dialog.title, "Open");
+    EXPECT_TRUE(coll().path.isEmpty());
+    EXPECT_EQ(probe().open_dialog().title, "Open");
 }
 
 TEST_F(FilesTest, ACollectionWithoutAWholeLevelOpensEmpty) {
@@ -202,10 +202,10 @@ TEST_F(FilesTest, ACollectionWithoutAWholeLevelOpensEmpty) {
     open(path);
     MainWindow& w = win();
     EXPECT_TRUE(messages().isEmpty()) << messages().join("|").toStdString();
-    EXPECT_EQ(w.level_list->count(), 0);
-    EXPECT_EQ(w.level_list->currentIndex(), -1);
+    EXPECT_EQ(ui().level_list->count(), 0);
+    EXPECT_EQ(ui().level_list->currentIndex(), -1);
     EXPECT_EQ(w.current_level(), nullptr);
-    EXPECT_EQ(w.sprite_engine.root.count(), 0);
+    EXPECT_EQ(probe().sprite_engine().root.count(), 0);
     EXPECT_EQ(w.windowTitle(), caption_for(path));
 }
 
@@ -214,11 +214,11 @@ TEST_F(FilesTest, SaveWritesTheImageBackAndClearsTheMark) {
     const QString path = put_file("levels.dat", image);
     open(path);
     MainWindow& w = win();
-    w.coll.collection_buf[100] = 7;  // an edit
-    w.coll.collection_modified = true;
+    coll().collection_buf[100] = 7;  // an edit
+    coll().collection_modified = true;
     w.frame_tick(0);
     EXPECT_EQ(w.windowTitle(), caption_for(path) + "*");
-    EXPECT_TRUE(w.save_button->isEnabled());
+    EXPECT_TRUE(ui().save_button->isEnabled());
     w.frame_tick(0);
     EXPECT_EQ(w.windowTitle(), caption_for(path) + "*");  // one mark only
 
@@ -226,10 +226,10 @@ TEST_F(FilesTest, SaveWritesTheImageBackAndClearsTheMark) {
     std::vector<uint8_t> want = image;
     want[100] = 7;
     EXPECT_EQ(read_file(path.toStdString()), want);
-    EXPECT_FALSE(w.coll.collection_modified);
+    EXPECT_FALSE(coll().collection_modified);
     w.frame_tick(0);
     EXPECT_EQ(w.windowTitle(), caption_for(path));
-    EXPECT_TRUE(w.save_button->isEnabled());  // nothing disables it again
+    EXPECT_TRUE(ui().save_button->isEnabled());  // nothing disables it again
     EXPECT_TRUE(messages().isEmpty());
 }
 
@@ -239,41 +239,41 @@ TEST_F(FilesTest, FailedSaveNamesTheFileKeepsTheEditsAndStopsTheTimer) {
     open(path);
     MainWindow& w = win();
     fs::remove_all(files.file("sub"));  // the folder is gone: nothing can be written there
-    w.coll.collection_modified = true;
+    coll().collection_modified = true;
     EXPECT_FALSE(w.save_file());
     ASSERT_EQ(messages().size(), 1);
     EXPECT_TRUE(messages()[0].startsWith("The file is not saved \"" + path + "\": ")) << messages()[0].toStdString();
     EXPECT_GT(messages()[0].size(), ("The file is not saved \"" + path + "\": ").size());  // and why
-    EXPECT_TRUE(w.coll.collection_modified);
-    EXPECT_FALSE(w.frame_timer->enabled());
+    EXPECT_TRUE(coll().collection_modified);
+    EXPECT_FALSE(ui().frame_timer->enabled());
 }
 
 TEST_F(FilesTest, SaveWithoutANameAsksForOne) {
     open(put_file("levels.dat", plain_classic(1)));
     MainWindow& w = win();
-    w.open_dialog.file_name = QStringLiteral("  \t");
-    w.coll.collection_modified = true;
-    w.frame_timer->set_enabled(false);
+    coll().path = QStringLiteral("  \t");
+    coll().collection_modified = true;
+    ui().frame_timer->set_enabled(false);
     EXPECT_FALSE(w.save_file());
     EXPECT_EQ(messages(), QStringList({"Declare a name of the file"}));
-    EXPECT_TRUE(w.frame_timer->enabled());
-    EXPECT_TRUE(w.coll.collection_modified);
+    EXPECT_TRUE(ui().frame_timer->enabled());
+    EXPECT_TRUE(coll().collection_modified);
 }
 
 TEST_F(FilesTest, SaveAsToANewNameWritesAtOnce) {
     const QString path = put_file("levels.dat", plain_classic(2));
     open(path);
     MainWindow& w = win();
-    w.coll.collection_modified = true;
+    coll().collection_modified = true;
     const QString other = QString::fromStdString(files.file("copy.dat"));
     dialogs().files.push_back(other);
     w.save_file_as();
     EXPECT_TRUE(messages().isEmpty());
     EXPECT_EQ(read_file(other.toStdString()), read_file(path.toStdString()));
-    EXPECT_EQ(w.open_dialog.file_name, other);
-    EXPECT_EQ(w.save_dialog.title, "Save as ..");
+    EXPECT_EQ(coll().path, other);
+    EXPECT_EQ(probe().save_dialog().title, "Save as ..");
     EXPECT_EQ(w.windowTitle(), caption_for(other));
-    EXPECT_FALSE(w.coll.collection_modified);
+    EXPECT_FALSE(coll().collection_modified);
 }
 
 TEST_F(FilesTest, SaveAsOverAnExistingFileAsks) {
@@ -281,7 +281,7 @@ TEST_F(FilesTest, SaveAsOverAnExistingFileAsks) {
     const QString other = put_file("other.dat", {1, 2, 3});
     open(path);
     MainWindow& w = win();
-    w.coll.collection_modified = true;
+    coll().collection_modified = true;
 
     dialogs().files.push_back(other);
     dialogs().answers.push_back(false);
@@ -290,43 +290,43 @@ TEST_F(FilesTest, SaveAsOverAnExistingFileAsks) {
     EXPECT_EQ(dialogs().records.back().text, "File \"" + other + "\" already exists. \r To replace?");
     EXPECT_EQ(dialogs().records.back().caption, "Save file collection");
     EXPECT_EQ(read_file(other.toStdString()), std::vector<uint8_t>({1, 2, 3}));
-    EXPECT_EQ(w.open_dialog.file_name, path);
-    EXPECT_TRUE(w.coll.collection_modified);
+    EXPECT_EQ(coll().path, path);
+    EXPECT_TRUE(coll().collection_modified);
 
     dialogs().files.push_back(other);
     dialogs().answers.push_back(true);
     w.save_file_as();
     EXPECT_EQ(read_file(other.toStdString()), read_file(path.toStdString()));
-    EXPECT_EQ(w.open_dialog.file_name, other);
-    EXPECT_FALSE(w.coll.collection_modified);
+    EXPECT_EQ(coll().path, other);
+    EXPECT_FALSE(coll().collection_modified);
 
     // Cancel changes nothing.
-    w.coll.collection_modified = true;
+    coll().collection_modified = true;
     w.save_file_as();
-    EXPECT_EQ(w.open_dialog.file_name, other);
-    EXPECT_TRUE(w.coll.collection_modified);
+    EXPECT_EQ(coll().path, other);
+    EXPECT_TRUE(coll().collection_modified);
 }
 
 TEST_F(FilesTest, FailedSaveAsKeepsTheOldFileCaptionAndMark) {
     const QString path = put_file("levels.dat", plain_classic(1));
     open(path);
     MainWindow& w = win();
-    w.coll.collection_modified = true;
+    coll().collection_modified = true;
     const QString nowhere = QString::fromStdString(files.file("no/such/folder/x.dat"));
     dialogs().files.push_back(nowhere);
     w.save_file_as();
     ASSERT_EQ(messages().size(), 1);
     EXPECT_TRUE(messages()[0].startsWith("The file is not saved \"" + nowhere + "\""));
-    EXPECT_TRUE(w.coll.collection_modified);
-    EXPECT_EQ(w.open_dialog.file_name, path);
-    EXPECT_EQ(w.base_caption, caption_for(path));
+    EXPECT_TRUE(coll().collection_modified);
+    EXPECT_EQ(coll().path, path);
+    EXPECT_EQ(probe().base_caption(), caption_for(path));
 }
 
 TEST_F(FilesTest, CloseResetsTheWindow) {
     const QString path = put_file("levels.dat", plain_classic(2));
     open(path);
     MainWindow& w = win();
-    w.coll.collection_modified = true;
+    coll().collection_modified = true;
     w.frame_tick(0);  // the Save button comes on
     dialogs().answers.push_back(false);
     EXPECT_TRUE(w.close_collection());
@@ -336,22 +336,22 @@ TEST_F(FilesTest, CloseResetsTheWindow) {
     EXPECT_EQ(read_file(path.toStdString()), plain_classic(2));  // No saves nothing
 
     EXPECT_EQ(w.windowTitle(), kTitle);
-    EXPECT_EQ(w.status_panels->panel_text(0), "format file: none");
-    for (int i = 1; i < 5; ++i) EXPECT_EQ(w.status_panels->panel_text(i), "");
-    EXPECT_EQ(w.coll.file_format, FileFormat::none);
-    EXPECT_FALSE(w.coll.collection_loaded || w.coll.level_loaded || w.coll.collection_modified);
-    EXPECT_TRUE(w.coll.levels.empty());
-    EXPECT_EQ(w.level_list->count(), 0);
-    EXPECT_EQ(w.sprite_engine.root.count(), 0);
-    EXPECT_TRUE(w.open_dialog.file_name.isEmpty());
-    EXPECT_FALSE(w.level_bar->isEnabled());
-    EXPECT_FALSE(w.copy_level_button->isEnabled());
-    EXPECT_FALSE(w.save_item->isEnabled() || w.save_as_item->isEnabled() || w.close_item->isEnabled());
-    EXPECT_TRUE(w.save_button->isEnabled());
-    EXPECT_EQ(w.title_edit->text(), "");
-    EXPECT_EQ(w.infotrons_needed_edit->text(), "");
-    EXPECT_EQ(w.counters_label->text(), "");
-    EXPECT_EQ(w.reopen_items.size(), size_t(1));
+    EXPECT_EQ(ui().status_panels->panel_text(0), "format file: none");
+    for (int i = 1; i < 5; ++i) EXPECT_EQ(ui().status_panels->panel_text(i), "");
+    EXPECT_EQ(coll().file_format, FileFormat::none);
+    EXPECT_FALSE(coll().collection_loaded || coll().level_loaded || coll().collection_modified);
+    EXPECT_TRUE(coll().levels.empty());
+    EXPECT_EQ(ui().level_list->count(), 0);
+    EXPECT_EQ(probe().sprite_engine().root.count(), 0);
+    EXPECT_TRUE(coll().path.isEmpty());
+    EXPECT_FALSE(ui().level_bar->isEnabled());
+    EXPECT_FALSE(ui().copy_level_button->isEnabled());
+    EXPECT_FALSE(ui().save_item->isEnabled() || ui().save_as_item->isEnabled() || ui().close_item->isEnabled());
+    EXPECT_TRUE(ui().save_button->isEnabled());
+    EXPECT_EQ(ui().title_edit->text(), "");
+    EXPECT_EQ(ui().infotrons_needed_edit->text(), "");
+    EXPECT_EQ(ui().counters_label->text(), "");
+    EXPECT_EQ(probe().reopen_items().size(), size_t(1));
 }
 
 // Close gives the records' memory back at once; the image stays until the next Open replaces it,
@@ -359,33 +359,32 @@ TEST_F(FilesTest, CloseResetsTheWindow) {
 TEST_F(FilesTest, CloseAndOpenHoldOnlyTheNewCollection) {
     MainWindow& w = win();
     open(put_file("levels.dat", plain_classic(5)));
-    ASSERT_EQ(w.coll.levels.capacity(), size_t(5));
+    ASSERT_EQ(coll().levels.capacity(), size_t(5));
     EXPECT_TRUE(w.close_collection());
-    EXPECT_EQ(w.coll.levels.capacity(), size_t(0));
-    EXPECT_EQ(w.coll.collection_buf.size(), size_t(5 * 1536 + 1));
+    EXPECT_EQ(coll().levels.capacity(), size_t(0));
+    EXPECT_EQ(coll().collection_buf.size(), size_t(5 * 1536 + 1));
 
     open(put_file("levels.ztv", plain_ztv(3, 4, 2)));
-    ASSERT_TRUE(w.coll.collection_loaded);
-    EXPECT_EQ(w.coll.levels.capacity(), size_t(2));
-    EXPECT_EQ(w.coll.collection_buf.capacity(), size_t(2 * (3 * 4 + 96) + 1));
+    ASSERT_TRUE(coll().collection_loaded);
+    EXPECT_EQ(coll().levels.capacity(), size_t(2));
+    EXPECT_EQ(coll().collection_buf.capacity(), size_t(2 * (3 * 4 + 96) + 1));
 
     // A collection opened over one that was never closed (the start-up restore) drops its records too.
-    w.open_dialog.file_name = put_file("more.dat", plain_classic(1));
-    w.load_collection_file();
-    ASSERT_TRUE(w.coll.collection_loaded);
-    EXPECT_EQ(w.coll.levels.capacity(), size_t(1));
+    w.load_collection_file(put_file("more.dat", plain_classic(1)));
+    ASSERT_TRUE(coll().collection_loaded);
+    EXPECT_EQ(coll().levels.capacity(), size_t(1));
 }
 
 TEST_F(FilesTest, CloseAnsweredYesSavesFirst) {
     const QString path = put_file("levels.dat", plain_classic(1));
     open(path);
     MainWindow& w = win();
-    w.coll.collection_buf[5] = 9;
-    w.coll.collection_modified = true;
+    coll().collection_buf[5] = 9;
+    coll().collection_modified = true;
     dialogs().answers.push_back(true);
     EXPECT_TRUE(w.close_collection());
     EXPECT_EQ(read_file(path.toStdString())[5], 9);
-    EXPECT_FALSE(w.coll.collection_loaded);
+    EXPECT_FALSE(coll().collection_loaded);
 }
 
 TEST_F(FilesTest, CloseWithoutEditsAsksNothing) {
@@ -403,14 +402,14 @@ TEST_F(FilesTest, CloseKeepsACollectionWhoseSaveFailed) {
     open(path);
     MainWindow& w = win();
     fs::remove_all(files.file("sub"));
-    w.coll.collection_modified = true;
+    coll().collection_modified = true;
     dialogs().answers.push_back(true);
     EXPECT_FALSE(w.close_collection());
-    EXPECT_TRUE(w.coll.collection_loaded);
-    EXPECT_TRUE(w.coll.collection_modified);
-    EXPECT_EQ(w.coll.levels.size(), size_t(2));
-    EXPECT_EQ(w.open_dialog.file_name, path);
-    EXPECT_EQ(w.level_list->count(), 2);
+    EXPECT_TRUE(coll().collection_loaded);
+    EXPECT_TRUE(coll().collection_modified);
+    EXPECT_EQ(coll().levels.size(), size_t(2));
+    EXPECT_EQ(coll().path, path);
+    EXPECT_EQ(ui().level_list->count(), 2);
     ASSERT_FALSE(messages().isEmpty());
     EXPECT_TRUE(messages().back().startsWith("The file is not saved"));
 
@@ -420,28 +419,28 @@ TEST_F(FilesTest, CloseKeepsACollectionWhoseSaveFailed) {
     w.open_collection();
     EXPECT_EQ(dialogs().records.front().kind, ScriptedDialogs::Record::Question);
     for (const auto& r : dialogs().records) EXPECT_NE(r.kind, ScriptedDialogs::Record::Open);
-    EXPECT_TRUE(w.coll.collection_loaded);
+    EXPECT_TRUE(coll().collection_loaded);
     dialogs().answers.push_back(true);
     w.new_collection();
-    EXPECT_EQ(w.open_dialog.file_name, path);
-    EXPECT_EQ(w.coll.levels.size(), size_t(2));
+    EXPECT_EQ(coll().path, path);
+    EXPECT_EQ(coll().levels.size(), size_t(2));
 
     // No drops them.
     dialogs().answers.push_back(false);
     EXPECT_TRUE(w.close_collection());
-    EXPECT_FALSE(w.coll.collection_loaded);
+    EXPECT_FALSE(coll().collection_loaded);
 }
 
 TEST_F(FilesTest, CloseAnsweredYesWithoutANameKeepsTheCollection) {
     open(put_file("levels.dat", plain_classic(1)));
     MainWindow& w = win();
-    w.open_dialog.file_name.clear();
-    w.coll.collection_modified = true;
+    coll().path.clear();
+    coll().collection_modified = true;
     dialogs().answers.push_back(true);
     EXPECT_FALSE(w.close_collection());
     EXPECT_EQ(messages(), QStringList({"Declare a name of the file"}));
-    EXPECT_TRUE(w.coll.collection_loaded);
-    EXPECT_TRUE(w.coll.collection_modified);
+    EXPECT_TRUE(coll().collection_loaded);
+    EXPECT_TRUE(coll().collection_modified);
 }
 
 // A failure before the collection is discarded: Close reports its step and stops there.
@@ -449,14 +448,14 @@ TEST_F(FilesTest, CloseStopsWhenAStepBeforeTheDiscardFails) {
     const QString path = put_file("levels.dat", plain_classic(1));
     open(path);
     MainWindow& w = win();
-    w.coll.collection_modified = true;
+    coll().collection_modified = true;
     MainWindow::set_program_folder(QString::fromStdString(files.file("missing-folder")));  // Save cannot enter it
     dialogs().answers.push_back(true);
     EXPECT_FALSE(w.close_collection());
     EXPECT_EQ(messages(), QStringList({"Ошибка закрытия коллекции уровней № 4"}));
-    EXPECT_TRUE(w.frame_timer->enabled());  // as before Close
-    EXPECT_TRUE(w.coll.collection_loaded);
-    EXPECT_EQ(w.open_dialog.file_name, path);
+    EXPECT_TRUE(ui().frame_timer->enabled());  // as before Close
+    EXPECT_TRUE(coll().collection_loaded);
+    EXPECT_EQ(coll().path, path);
     EXPECT_EQ(read_file(path.toStdString()), plain_classic(1));
 }
 
@@ -464,15 +463,15 @@ TEST_F(FilesTest, NewMakesAClassicCollectionInTheProgramFolder) {
     MainWindow& w = win();
     w.new_collection();
     EXPECT_TRUE(messages().isEmpty()) << messages().join("|").toStdString();
-    EXPECT_EQ(w.open_dialog.file_name, "NewLevel.dat");
+    EXPECT_EQ(coll().path, "NewLevel.dat");
     EXPECT_EQ(w.windowTitle(), caption_for("NewLevel.dat"));
-    EXPECT_EQ(w.status_panels->panel_text(0), "format file: korbalux");
-    EXPECT_EQ(w.status_panels->panel_text(1), "size: 111/24:60");
-    ASSERT_EQ(w.level_list->count(), 111);
-    EXPECT_EQ(w.level_list->itemText(0), "001 Quarvel Level 1");
-    EXPECT_EQ(w.level_list->itemText(110), "111 Quarvel Level 111");
-    EXPECT_TRUE(w.coll.collection_loaded);
-    EXPECT_FALSE(w.coll.collection_modified);
+    EXPECT_EQ(ui().status_panels->panel_text(0), "format file: korbalux");
+    EXPECT_EQ(ui().status_panels->panel_text(1), "size: 111/24:60");
+    ASSERT_EQ(ui().level_list->count(), 111);
+    EXPECT_EQ(ui().level_list->itemText(0), "001 Quarvel Level 1");
+    EXPECT_EQ(ui().level_list->itemText(110), "111 Quarvel Level 111");
+    EXPECT_TRUE(coll().collection_loaded);
+    EXPECT_FALSE(coll().collection_modified);
     EXPECT_EQ(QDir::currentPath(), QString::fromStdString(program.path()));
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(program.file("NewLevel.dat"))));  // not before Save
 
@@ -484,20 +483,20 @@ TEST_F(FilesTest, NewMakesAClassicCollectionInTheProgramFolder) {
     // The name is taken now.
     dialogs().answers.push_back(false);
     w.new_collection();
-    EXPECT_EQ(w.open_dialog.file_name, "NewLevel1.dat");
+    EXPECT_EQ(coll().path, "NewLevel1.dat");
 }
 
 TEST_F(FilesTest, NewOverUnsavedEditsAsksFirst) {
     const QString path = put_file("levels.dat", plain_classic(1));
     open(path);
     MainWindow& w = win();
-    w.coll.collection_buf[0] = 1;
-    w.coll.collection_modified = true;
+    coll().collection_buf[0] = 1;
+    coll().collection_modified = true;
     dialogs().answers.push_back(true);
     w.new_collection();
     EXPECT_EQ(read_file(path.toStdString())[0], 1);
-    EXPECT_EQ(w.open_dialog.file_name, "NewLevel.dat");
-    EXPECT_EQ(w.level_list->count(), 111);
+    EXPECT_EQ(coll().path, "NewLevel.dat");
+    EXPECT_EQ(ui().level_list->count(), 111);
 }
 
 }  // namespace

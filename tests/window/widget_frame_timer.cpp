@@ -16,9 +16,10 @@ namespace {
 using FrameTimerTest = WindowTest;
 
 std::vector<TileSprite*> electron_sprites(MainWindow& w) {
+    const MainWindowProbe probe(w);
     std::vector<TileSprite*> out;
-    for (int i = 0; i < w.sprite_engine.root.count(); ++i) {
-        auto* s = dynamic_cast<TileSprite*>(w.sprite_engine.root.items(i));
+    for (int i = 0; i < probe.sprite_engine().root.count(); ++i) {
+        auto* s = dynamic_cast<TileSprite*>(probe.sprite_engine().root.items(i));
         if (s && s->picture && s->picture->name == kElectronPicture) out.push_back(s);
     }
     return out;
@@ -50,9 +51,9 @@ TEST_F(Animated, ElectronsLoopWhileTheWindowIsActive) {
         start.push_back(s->anim_pos);
     }
     show();
-    const long long before = w.frame_timer->ticks();
+    const long long before = ui().frame_timer->ticks();
     spin(400);
-    const long long ticks = w.frame_timer->ticks() - before;
+    const long long ticks = ui().frame_timer->ticks() - before;
     EXPECT_GT(ticks, 5);
     for (size_t i = 0; i < electrons.size(); ++i) {
         EXPECT_NE(electrons[i]->anim_pos, start[i]);
@@ -60,11 +61,11 @@ TEST_F(Animated, ElectronsLoopWhileTheWindowIsActive) {
         EXPECT_LT(electrons[i]->anim_pos, 29.0 + 0.144 + 1e-9);
     }
     // Only looped sprites move.
-    auto* plain = dynamic_cast<TileSprite*>(w.sprite_engine.root.items(0));
+    auto* plain = dynamic_cast<TileSprite*>(probe().sprite_engine().root.items(0));
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(plain->anim_pos, 0.0);
     // The frame is on screen: the view's front image holds the map, not only black.
-    const QImage& front = w.map_view->front_image();
+    const QImage& front = ui().map_view->front_image();
     ASSERT_FALSE(front.isNull());
     EXPECT_NE(front.pixel(16 + 16 * 5 + 8, 16 + 16 * 8 + 8) & 0xFFFFFF, 0u);
 }
@@ -82,32 +83,32 @@ TEST_F(Animated, TheFirstEditMarksTheCaptionUntilSaved) {
     MainWindow& w = win();
     show();
     const QString base = w.windowTitle();
-    w.coll.collection_modified = true;
+    coll().collection_modified = true;
     spin(100);
     EXPECT_EQ(w.windowTitle(), base + "*");
-    EXPECT_TRUE(w.save_button->isEnabled());
+    EXPECT_TRUE(ui().save_button->isEnabled());
     ASSERT_TRUE(w.save_file());
     spin(100);
     EXPECT_EQ(w.windowTitle(), base);
-    EXPECT_TRUE(w.save_button->isEnabled());
+    EXPECT_TRUE(ui().save_button->isEnabled());
 }
 
 TEST_F(Animated, NoticesRestartTheTimerErrorReportsLeaveItOff) {
     MainWindow& w = win();
     show();
     w.show_error(QStringLiteral("Error in something"));
-    EXPECT_FALSE(w.frame_timer->enabled());
-    const long long frozen = w.frame_timer->ticks();
+    EXPECT_FALSE(ui().frame_timer->enabled());
+    const long long frozen = ui().frame_timer->ticks();
     spin(100);
-    EXPECT_EQ(w.frame_timer->ticks(), frozen);  // the map is frozen
+    EXPECT_EQ(ui().frame_timer->ticks(), frozen);  // the map is frozen
 
     w.show_notice(QStringLiteral("Declare a name of the file"));
-    EXPECT_TRUE(w.frame_timer->enabled());
+    EXPECT_TRUE(ui().frame_timer->enabled());
     spin(100);
-    EXPECT_GT(w.frame_timer->ticks(), frozen);
+    EXPECT_GT(ui().frame_timer->ticks(), frozen);
 
     w.show_exception(QStringLiteral("x"));
-    EXPECT_FALSE(w.frame_timer->enabled());
+    EXPECT_FALSE(ui().frame_timer->enabled());
     EXPECT_EQ(messages().back(), "Ошибка. x");
 }
 
@@ -115,14 +116,14 @@ TEST_F(Animated, YesNoPromptsLeaveTheTimerAlone) {
     for (bool on : {false, true}) {
         MainWindow& w = restart();
         open(path);
-        w.coll.collection_modified = true;
-        w.frame_timer->set_enabled(on);
+        coll().collection_modified = true;
+        ui().frame_timer->set_enabled(on);
         dialogs().records.clear();
         dialogs().answers.push_back(false);
         ASSERT_TRUE(w.close_collection());
         ASSERT_EQ(dialogs().records.size(), size_t(1));
         EXPECT_EQ(dialogs().records[0].kind, ScriptedDialogs::Record::Question);
-        EXPECT_EQ(w.frame_timer->enabled(), on);
+        EXPECT_EQ(ui().frame_timer->enabled(), on);
     }
 }
 
@@ -133,25 +134,24 @@ TEST_F(Animated, NoTicksWhileTheApplicationIsInactive) {
         GTEST_SKIP() << "a window of this run was activated before, so the application cannot be inactive; "
                         "run with --gtest_filter=*WhileTheApplicationIsInactive";
     MainWindow& w = win();
-    ASSERT_TRUE(w.frame_timer->enabled());
+    ASSERT_TRUE(ui().frame_timer->enabled());
     std::vector<double> start;
     for (TileSprite* s : electron_sprites(w)) start.push_back(s->anim_pos);
     ASSERT_EQ(start.size(), size_t(10));
-    const long long before = w.frame_timer->ticks();
+    const long long before = ui().frame_timer->ticks();
     spin(150);
-    EXPECT_EQ(w.frame_timer->ticks(), before);
+    EXPECT_EQ(ui().frame_timer->ticks(), before);
     std::vector<double> now;
     for (TileSprite* s : electron_sprites(w)) now.push_back(s->anim_pos);
     EXPECT_EQ(now, start);  // the electrons stand still
 }
 
 TEST_F(Animated, NoTicksWhileTheTimerIsOff) {
-    MainWindow& w = win();
     show();
-    w.frame_timer->set_enabled(false);
-    const long long off = w.frame_timer->ticks();
+    ui().frame_timer->set_enabled(false);
+    const long long off = ui().frame_timer->ticks();
     spin(100);
-    EXPECT_EQ(w.frame_timer->ticks(), off);
+    EXPECT_EQ(ui().frame_timer->ticks(), off);
 }
 
 }  // namespace

@@ -45,8 +45,9 @@ void store(const std::string& file, std::optional<int32_t> level) {
 }
 
 void pick(MainWindow& w, int index) {
-    w.level_list->setCurrentIndex(index);
-    emit w.level_list->activated(index);
+    const MainWindowProbe probe(w);
+    probe.ui().level_list->setCurrentIndex(index);
+    emit probe.ui().level_list->activated(index);
 }
 
 TEST_F(LifecycleTest, ExitWritesTheFileAndLevelAndTheNextStartRestoresThem) {
@@ -60,41 +61,41 @@ TEST_F(LifecycleTest, ExitWritesTheFileAndLevelAndTheNextStartRestoresThem) {
     EXPECT_EQ(stored().openlevel, 5);
 
     MainWindow& w = restart();
-    ASSERT_FALSE(w.reopen_items.empty());
-    EXPECT_EQ(w.reopen_menu->actions().front()->text(), path);  // the newest entry first
+    ASSERT_FALSE(probe().reopen_items().empty());
+    EXPECT_EQ(ui().reopen_menu->actions().front()->text(), path);  // the newest entry first
     show();
     EXPECT_TRUE(messages().isEmpty()) << messages().join("|").toStdString();
-    EXPECT_EQ(w.level_list->currentIndex(), 4);
-    EXPECT_EQ(w.title_edit->text(), "Level 5");
-    EXPECT_TRUE(w.coll.collection_loaded);
-    EXPECT_TRUE(w.coll.level_loaded);
-    EXPECT_EQ(w.open_dialog.file_name, path);
-    EXPECT_EQ(w.ed.chosen_tile, -1);
+    EXPECT_EQ(ui().level_list->currentIndex(), 4);
+    EXPECT_EQ(ui().title_edit->text(), "Level 5");
+    EXPECT_TRUE(coll().collection_loaded);
+    EXPECT_TRUE(coll().level_loaded);
+    EXPECT_EQ(coll().path, path);
+    EXPECT_EQ(ed().chosen_tile, -1);
 
     // A second showing (after being minimised) restores nothing again.
     pick(w, 1);
     w.hide();
     w.show();
-    EXPECT_EQ(w.level_list->currentIndex(), 1);
+    EXPECT_EQ(ui().level_list->currentIndex(), 1);
 }
 
 TEST_F(LifecycleTest, ExitWithNothingOpenWritesAnEmptyFileAndLevelZero) {
     open(put_file("levels.dat", plain_classic(2)));
     win().close_collection();
-    const size_t entries = win().reopen_items.size();
+    const size_t entries = probe().reopen_items().size();
     EXPECT_TRUE(close_window());
     EXPECT_EQ(stored().openfile, "");
     EXPECT_EQ(stored().openlevel, 0);
-    EXPECT_EQ(win().reopen_items.size(), entries);
+    EXPECT_EQ(probe().reopen_items().size(), entries);
 }
 
 TEST_F(LifecycleTest, ExitWithEditsAsksOnceAndBothAnswersEnd) {
     for (bool yes : {false, true}) {
         const QString path = put_file(yes ? "yes.dat" : "no.dat", plain_classic(1));
-        MainWindow& w = restart();
+        restart();
         open(path);
-        w.coll.collection_buf[10] = 5;
-        w.coll.collection_modified = true;
+        coll().collection_buf[10] = 5;
+        coll().collection_modified = true;
         dialogs().records.clear();
         dialogs().answers.push_back(yes);
         EXPECT_TRUE(close_window());
@@ -113,33 +114,33 @@ TEST_F(LifecycleTest, ExitKeepsTheWindowOpenWhenTheEditsCannotBeSaved) {
     MainWindow& w = win();
     show();
     fs::remove_all(files.file("sub"));
-    w.coll.collection_buf[10] = 5;
-    w.coll.collection_modified = true;
+    coll().collection_buf[10] = 5;
+    coll().collection_modified = true;
     dialogs().answers.push_back(true);
     w.exit_program();
     EXPECT_TRUE(w.isVisible());
     ASSERT_EQ(messages().size(), 1);
     EXPECT_TRUE(messages()[0].startsWith("The file is not saved \"" + path + "\": ")) << messages()[0].toStdString();
     // The collection is still the open one, as it was before the exit began.
-    EXPECT_TRUE(w.coll.collection_loaded);
-    EXPECT_TRUE(w.coll.level_loaded);
-    EXPECT_TRUE(w.coll.collection_modified);
-    EXPECT_EQ(w.coll.collection_buf[10], 5);
-    EXPECT_EQ(w.coll.file_format, FileFormat::korbalux);
-    EXPECT_EQ(w.status_panels->panel_text(0).toStdString(), "format file: korbalux");
-    EXPECT_EQ(w.status_panels->panel_text(1).toStdString(), "size: 111/24/60");
-    EXPECT_EQ(w.status_panels->panel_text(4).toStdString(), "Engine.x=16, y=16");
-    EXPECT_EQ(w.open_dialog.file_name, path);
+    EXPECT_TRUE(coll().collection_loaded);
+    EXPECT_TRUE(coll().level_loaded);
+    EXPECT_TRUE(coll().collection_modified);
+    EXPECT_EQ(coll().collection_buf[10], 5);
+    EXPECT_EQ(coll().file_format, FileFormat::korbalux);
+    EXPECT_EQ(ui().status_panels->panel_text(0).toStdString(), "format file: korbalux");
+    EXPECT_EQ(ui().status_panels->panel_text(1).toStdString(), "size: 111/24/60");
+    EXPECT_EQ(ui().status_panels->panel_text(4).toStdString(), "Engine.x=16, y=16");
+    EXPECT_EQ(coll().path, path);
     EXPECT_EQ(w.windowTitle().toStdString(), ("Quarvel levels Editor. File collection levels: " + path).toStdString());
-    EXPECT_TRUE(w.save_as_item->isEnabled());
-    EXPECT_TRUE(w.close_item->isEnabled());
-    EXPECT_TRUE(w.copy_level_button->isEnabled());
-    EXPECT_TRUE(w.level_bar->isEnabled());
-    EXPECT_EQ(w.coll.levels.size(), size_t(2));
-    EXPECT_EQ(w.level_list->count(), 2);
+    EXPECT_TRUE(ui().save_as_item->isEnabled());
+    EXPECT_TRUE(ui().close_item->isEnabled());
+    EXPECT_TRUE(ui().copy_level_button->isEnabled());
+    EXPECT_TRUE(ui().level_bar->isEnabled());
+    EXPECT_EQ(coll().levels.size(), size_t(2));
+    EXPECT_EQ(ui().level_list->count(), 2);
     EXPECT_EQ(w.current_index(), 0);
-    EXPECT_EQ(w.sprite_engine.root.count(), 24 * 60);
-    EXPECT_TRUE(w.frame_timer->enabled());
+    EXPECT_EQ(probe().sprite_engine().root.count(), 24 * 60);
+    EXPECT_TRUE(ui().frame_timer->enabled());
     SettingsStore reg;
     ASSERT_TRUE(reg.open_key(kKey, true));
     EXPECT_FALSE(reg.value_exists("openfile"));
@@ -149,12 +150,12 @@ TEST_F(LifecycleTest, StartRestoresNothingFromAStoredPathThatIsNoFile) {
     fs::create_directory(files.file("folder.dat"));
     for (const std::string& p : {files.file("gone.dat"), files.file("folder.dat"), std::string()}) {
         store(p, 1);
-        MainWindow& w = restart();
+        restart();
         dialogs().records.clear();
         show();
         EXPECT_TRUE(messages().isEmpty()) << p;
-        EXPECT_FALSE(w.coll.collection_loaded) << p;
-        EXPECT_EQ(w.level_list->count(), 0) << p;
+        EXPECT_FALSE(coll().collection_loaded) << p;
+        EXPECT_EQ(ui().level_list->count(), 0) << p;
     }
 }
 
@@ -163,59 +164,59 @@ TEST_F(LifecycleTest, StartChoosesLevelOneForAStoredLevelOutsideTheList) {
     const QString path = put_file("levels.dat", plain_classic(3));
     for (int32_t level : {0, -2, 4, 1000}) {
         store(path.toStdString(), level);
-        MainWindow& w = restart();
+        restart();
         show();
         EXPECT_TRUE(messages().isEmpty()) << level;
-        EXPECT_EQ(w.level_list->currentIndex(), 0) << level;
-        EXPECT_TRUE(w.coll.collection_loaded) << level;
-        EXPECT_TRUE(w.coll.level_loaded) << level;
-        EXPECT_EQ(w.open_dialog.file_name, path);
+        EXPECT_EQ(ui().level_list->currentIndex(), 0) << level;
+        EXPECT_TRUE(coll().collection_loaded) << level;
+        EXPECT_TRUE(coll().level_loaded) << level;
+        EXPECT_EQ(coll().path, path);
     }
 }
 
 TEST_F(LifecycleTest, StartWithoutAStoredLevelShowsLevelOneInert) {
     const QString path = put_file("levels.dat", plain_classic(3));
     store(path.toStdString(), std::nullopt);
-    MainWindow& w = restart();
+    restart();
     show();
     EXPECT_TRUE(messages().isEmpty());
-    EXPECT_EQ(w.level_list->currentIndex(), 0);
-    EXPECT_EQ(w.sprite_engine.root.count(), 1440);
-    EXPECT_FALSE(w.coll.collection_loaded);
-    EXPECT_FALSE(w.coll.level_loaded);
-    EXPECT_TRUE(w.open_dialog.file_name.isEmpty());
+    EXPECT_EQ(ui().level_list->currentIndex(), 0);
+    EXPECT_EQ(probe().sprite_engine().root.count(), 1440);
+    EXPECT_FALSE(coll().collection_loaded);
+    EXPECT_FALSE(coll().level_loaded);
+    EXPECT_TRUE(coll().path.isEmpty());
 }
 
 TEST_F(LifecycleTest, StartWithAStoredFileThatCannotBeOpenedShowsItsNotice) {
     const QString empty = put_file("empty.dat", {});
     const QString shortfile = put_file("short.dat", std::vector<uint8_t>(100, 1));
     store(empty.toStdString(), 2);
-    MainWindow& w = restart();
+    restart();
     show();
     EXPECT_EQ(messages(), QStringList({"The file is not opened \"" + empty + "\""}));
-    EXPECT_FALSE(w.coll.collection_loaded);
+    EXPECT_FALSE(coll().collection_loaded);
 
     // No whole level: opened, but no level is marked shown.
     store(shortfile.toStdString(), 2);
     MainWindow& w2 = restart();
     show();
-    EXPECT_EQ(w2.level_list->count(), 0);
-    EXPECT_FALSE(w2.coll.level_loaded);
+    EXPECT_EQ(ui().level_list->count(), 0);
+    EXPECT_FALSE(coll().level_loaded);
     EXPECT_EQ(w2.current_level(), nullptr);
 }
 
 TEST_F(LifecycleTest, ResizeSetsTheReinitFlagOnlyWhileActive) {
     MainWindow& w = win();
     w.resize(900, 500);  // not shown, not active
-    EXPECT_EQ(w.ed.reinit_pending, 0);
+    EXPECT_EQ(ed().reinit_pending, 0);
     show();
     ASSERT_TRUE(w.isActiveWindow());
-    w.ed.reinit_pending = 0;
+    ed().reinit_pending = 0;
     w.resize(950, 520);
-    EXPECT_EQ(w.ed.reinit_pending, 1);
+    EXPECT_EQ(ed().reinit_pending, 1);
     w.frame_tick(0);
-    EXPECT_EQ(w.ed.reinit_pending, 0);
-    EXPECT_EQ(w.map_view->surface().size(), w.map_view->size());
+    EXPECT_EQ(ed().reinit_pending, 0);
+    EXPECT_EQ(ui().map_view->surface().size(), ui().map_view->size());
 }
 
 }  // namespace
@@ -227,7 +228,7 @@ TEST_F(LifecycleTest, AFailedCreationStepIsReportedAndTheWindowStillComesUp) {
     dialogs().records.clear();
     MainWindow& w = restart();
     EXPECT_EQ(messages(), QStringList({"Error in FormCreate"}));
-    EXPECT_FALSE(w.frame_timer->enabled());
+    EXPECT_FALSE(ui().frame_timer->enabled());
     EXPECT_EQ(w.windowTitle(), "Quarvel levels Editor");  // the steps before it were done
     show();
     EXPECT_TRUE(w.isVisible());
@@ -236,10 +237,10 @@ TEST_F(LifecycleTest, AFailedCreationStepIsReportedAndTheWindowStillComesUp) {
 TEST_F(LifecycleTest, ExitClosesTheWindow) {
     MainWindow& w = win();
     show();
-    w.exit_item->trigger();
+    ui().exit_item->trigger();
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(messages().isEmpty());
-    EXPECT_FALSE(w.frame_timer->enabled());
+    EXPECT_FALSE(ui().frame_timer->enabled());
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ protected:
         ASSERT_EQ(win().current_index(), 0);
     }
 
-    DrawingSurface* view() { return win().map_view; }
+    DrawingSurface* view() { return ui().map_view; }
 
     void press(Qt::MouseButton b, QPoint p, Qt::KeyboardModifiers m = Qt::NoModifier) {
         QTest::mousePress(view(), b, m, p);
@@ -65,7 +65,7 @@ protected:
     void choose(int code) {
         for (const PaletteButtonInfo& info : kPaletteButtons) {
             if (info.code != code) continue;
-            auto* b = win().palette_bar->findChild<QToolButton*>(QString::fromLatin1(info.name));
+            auto* b = ui().palette_bar->findChild<QToolButton*>(QString::fromLatin1(info.name));
             ASSERT_NE(b, nullptr) << info.name;
             QTest::mouseClick(b, Qt::LeftButton);
             return;
@@ -73,29 +73,29 @@ protected:
         FAIL() << "no palette button for " << code;
     }
     void click_tool(QAction* tool) {
-        QWidget* b = win().tools_bar->widgetForAction(tool);
+        QWidget* b = ui().tools_bar->widgetForAction(tool);
         ASSERT_NE(b, nullptr);
         QTest::mouseClick(b, Qt::LeftButton);
     }
 
-    int tile(int row, int col) { return win().coll.levels[0].tiles[size_t(row)][size_t(col)]; }
+    int tile(int row, int col) { return coll().levels[0].tiles[size_t(row)][size_t(col)]; }
     int byte(int row, int col, int n = 1) {
-        return win().coll.collection_buf[size_t(kClassic.tile_offset(n, row, col))];
+        return coll().collection_buf[size_t(kClassic.tile_offset(n, row, col))];
     }
     std::string picture(int row, int col) {
-        auto* s = dynamic_cast<ImageSprite*>(win().sprite_engine.root.find_first_at(col * 16.0, row * 16.0));
+        auto* s = dynamic_cast<ImageSprite*>(probe().sprite_engine().root.find_first_at(col * 16.0, row * 16.0));
         return s && s->picture ? s->picture->name : std::string("-");
     }
     // The cell holds code in all three places.
     ::testing::AssertionResult holds(int row, int col, int code) {
-        const std::string pic = win().tile_pictures.items.find(picture_of_code(code)).name;
+        const std::string pic = probe().tile_pictures().items.find(picture_of_code(code)).name;
         if (tile(row, col) == code && byte(row, col) == code && picture(row, col) == pic)
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "cell (" << row << ", " << col << "): grid " << tile(row, col)
                                              << ", image " << byte(row, col) << ", picture " << picture(row, col)
                                              << "; wanted " << code << " / " << pic;
     }
-    QString panel(int i) { return win().status_panels->panel_text(i); }
+    QString panel(int i) { return ui().status_panels->panel_text(i); }
     // Saves a picture of the window into $QUARVEL_SHOTS (docs/shots), when that is set.
     void shot(const QString& name) {
         win().frame_tick(0);
@@ -109,16 +109,15 @@ protected:
 
 TEST_F(PaintTest, CursorImageAppearsAtTheFirstMoveAndFollowsThePointer) {
     load(base_image());
-    MainWindow& w = win();
     choose(2);
-    ASSERT_NE(w.ed.cursor_image, nullptr);
-    EXPECT_EQ(w.ed.chosen_tile, 2);
-    EXPECT_FALSE(w.ed.cursor_image->visible);
+    ASSERT_NE(ed().cursor_image, nullptr);
+    EXPECT_EQ(ed().chosen_tile, 2);
+    EXPECT_FALSE(ed().cursor_image->visible);
     EXPECT_EQ(view()->cursor_value(), kNoPointer);
     move(QPoint(100, 60));
-    EXPECT_TRUE(w.ed.cursor_image->visible);
-    EXPECT_DOUBLE_EQ(w.ed.cursor_image->x(), 76.0);
-    EXPECT_DOUBLE_EQ(w.ed.cursor_image->y(), 36.0);
+    EXPECT_TRUE(ed().cursor_image->visible);
+    EXPECT_DOUBLE_EQ(ed().cursor_image->x(), 76.0);
+    EXPECT_DOUBLE_EQ(ed().cursor_image->y(), 36.0);
     EXPECT_EQ(panel(3), "Cursor.x=76, y=36");
     EXPECT_EQ(panel(2), "Cursor.i=2, j=5");
     EXPECT_TRUE(messages().isEmpty()) << messages().join("|").toStdString();
@@ -126,8 +125,9 @@ TEST_F(PaintTest, CursorImageAppearsAtTheFirstMoveAndFollowsThePointer) {
 
 // The cursor sprites that exist now (z 100 and over), in the engine's order.
 std::vector<const ImageSprite*> cursor_sprites(MainWindow& w) {
+    const MainWindowProbe probe(w);
     std::vector<const ImageSprite*> out;
-    const Sprite& root = w.sprite_engine.root;
+    const Sprite& root = probe.sprite_engine().root;
     for (int i = 0; i < root.count(); ++i)
         if (root.items(i)->z() >= 100) out.push_back(dynamic_cast<const ImageSprite*>(root.items(i)));
     return out;
@@ -142,12 +142,12 @@ std::vector<std::string> names(const std::vector<const ImageSprite*>& sprites) {
 TEST_F(PaintTest, ToolButtonsAndPaletteMakeTheCursorImagesOfTheToolThatIsDown) {
     load(base_image());
     MainWindow& w = win();
-    ASSERT_EQ(w.ed.chosen_tile, -1);
+    ASSERT_EQ(ed().chosen_tile, -1);
 
     // No tile yet: Group chooses "Clear" and shows nine of its pictures.
-    click_tool(w.group_tool);
-    EXPECT_EQ(w.ed.chosen_tile, 0);
-    EXPECT_TRUE(w.clear_button->isChecked());
+    click_tool(ui().group_tool);
+    EXPECT_EQ(ed().chosen_tile, 0);
+    EXPECT_TRUE(ui().clear_button->isChecked());
     EXPECT_EQ(names(cursor_sprites(w)), std::vector<std::string>(9, "pom0"));
     for (const ImageSprite* s : cursor_sprites(w)) EXPECT_FALSE(s->visible);
 
@@ -158,24 +158,24 @@ TEST_F(PaintTest, ToolButtonsAndPaletteMakeTheCursorImagesOfTheToolThatIsDown) {
         int z;
     };
     const Case cases[] = {
-        {w.single_tool, {"pom4"}, {"pom4"}, 100},
-        {w.group_tool, std::vector<std::string>(9, "pom4"), std::vector<std::string>(9, "pom4"), 100},
-        {w.flood_tool, {"zalivka"}, {"zalivka"}, 101},
-        {w.rectangle_fill_tool, {"pom4"}, {"RectangleFill"}, 100},
-        {w.rectangle_tool, {"pom4"}, {"Rectangle"}, 100},
+        {ui().single_tool, {"pom4"}, {"pom4"}, 100},
+        {ui().group_tool, std::vector<std::string>(9, "pom4"), std::vector<std::string>(9, "pom4"), 100},
+        {ui().flood_tool, {"zalivka"}, {"zalivka"}, 101},
+        {ui().rectangle_fill_tool, {"pom4"}, {"RectangleFill"}, 100},
+        {ui().rectangle_tool, {"pom4"}, {"Rectangle"}, 100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tool->objectName().toStdString());
         click_tool(c.tool);
         EXPECT_TRUE(c.tool->isChecked());
         choose(1);
-        EXPECT_EQ(w.ed.chosen_tile, 1);
+        EXPECT_EQ(ed().chosen_tile, 1);
         EXPECT_EQ(names(cursor_sprites(w)), c.after_palette);
-        ASSERT_NE(w.ed.cursor_image, nullptr);
-        EXPECT_EQ(w.ed.cursor_image->z(), c.z);
+        ASSERT_NE(ed().cursor_image, nullptr);
+        EXPECT_EQ(ed().cursor_image->z(), c.z);
         click_tool(c.tool);
         EXPECT_EQ(names(cursor_sprites(w)), c.after_tool);
-        EXPECT_EQ(w.ed.chosen_tile, 1);
+        EXPECT_EQ(ed().chosen_tile, 1);
         EXPECT_EQ(view()->cursor_value(), kNoPointer);
     }
     EXPECT_TRUE(messages().isEmpty()) << messages().join("|").toStdString();
@@ -186,21 +186,21 @@ TEST_F(PaintTest, PlainPaletteButtonChoosesItsTileButStaysUp) {
     MainWindow& w = win();
     choose(2);
     QAction* base = nullptr;
-    for (QAction* a : w.palette_buttons)
+    for (QAction* a : ui().palette_buttons)
         if (a->data().toInt() == 2) base = a;
     ASSERT_NE(base, nullptr);
     EXPECT_TRUE(base->isChecked());
     choose(28);
-    EXPECT_EQ(w.ed.chosen_tile, 28);
+    EXPECT_EQ(ed().chosen_tile, 28);
     EXPECT_TRUE(base->isChecked());  // the grouped button that was down stays down
 
     // Releasing the tool puts every palette button up; the tool button stays down.
-    click_tool(w.rectangle_tool);
+    click_tool(ui().rectangle_tool);
     w.clear_cursor_image();
     w.clear_tool();
-    EXPECT_EQ(w.ed.chosen_tile, -1);
-    for (QAction* a : w.palette_buttons) EXPECT_FALSE(a->isChecked()) << a->objectName().toStdString();
-    EXPECT_TRUE(w.rectangle_tool->isChecked());
+    EXPECT_EQ(ed().chosen_tile, -1);
+    for (QAction* a : ui().palette_buttons) EXPECT_FALSE(a->isChecked()) << a->objectName().toStdString();
+    EXPECT_TRUE(ui().rectangle_tool->isChecked());
     EXPECT_TRUE(cursor_sprites(w).empty());
     EXPECT_EQ(panel(2), "");
     EXPECT_EQ(panel(3), "");
@@ -211,40 +211,38 @@ TEST_F(PaintTest, LevelSwitchDropsTheImagesButKeepsTheTile) {
     load(base_image());
     MainWindow& w = win();
     choose(1);
-    w.level_list->setCurrentIndex(1);
+    ui().level_list->setCurrentIndex(1);
     w.level_chosen();
     EXPECT_TRUE(cursor_sprites(w).empty());
-    EXPECT_EQ(w.ed.chosen_tile, 1);
-    click_tool(w.single_tool);
+    EXPECT_EQ(ed().chosen_tile, 1);
+    click_tool(ui().single_tool);
     EXPECT_EQ(names(cursor_sprites(w)), std::vector<std::string>{"pom4"});
-    for (QAction* a : w.palette_buttons) EXPECT_FALSE(a->isChecked()) << a->objectName().toStdString();
+    for (QAction* a : ui().palette_buttons) EXPECT_FALSE(a->isChecked()) << a->objectName().toStdString();
 }
 
 TEST_F(PaintTest, WithoutACollectionTheCursorMovesButNoPositionIsShown) {
     show();
-    MainWindow& w = win();
     choose(4);
     move(QPoint(100, 60));
-    ASSERT_NE(w.ed.cursor_image, nullptr);
-    EXPECT_TRUE(w.ed.cursor_image->visible);
+    ASSERT_NE(ed().cursor_image, nullptr);
+    EXPECT_TRUE(ed().cursor_image->visible);
     EXPECT_EQ(panel(2), "");
     EXPECT_EQ(panel(3), "");
     press(Qt::LeftButton, QPoint(100, 60));
     release(Qt::LeftButton, QPoint(100, 60));
-    EXPECT_FALSE(w.coll.collection_modified);
+    EXPECT_FALSE(coll().collection_modified);
     EXPECT_TRUE(messages().isEmpty()) << messages().join("|").toStdString();
 }
 
 TEST_F(PaintTest, FloodIconSitsTwoPixelsOffAndRoundsTiesToEven) {
     load(base_image());
-    MainWindow& w = win();
-    click_tool(w.flood_tool);
+    click_tool(ui().flood_tool);
     choose(4);
     move(QPoint(101, 61));
-    ASSERT_NE(w.ed.cursor_image, nullptr);
-    EXPECT_EQ(w.ed.cursor_image->width, 13);
-    EXPECT_DOUBLE_EQ(w.ed.cursor_image->x(), 80.5);
-    EXPECT_DOUBLE_EQ(w.ed.cursor_image->y(), 40.5);
+    ASSERT_NE(ed().cursor_image, nullptr);
+    EXPECT_EQ(ed().cursor_image->width, 13);
+    EXPECT_DOUBLE_EQ(ed().cursor_image->x(), 80.5);
+    EXPECT_DOUBLE_EQ(ed().cursor_image->y(), 40.5);
     EXPECT_EQ(panel(3), "Cursor.x=80, y=40");
     EXPECT_EQ(panel(2), "Cursor.i=2, j=5");
 
@@ -255,19 +253,18 @@ TEST_F(PaintTest, FloodIconSitsTwoPixelsOffAndRoundsTiesToEven) {
     EXPECT_EQ(panel(2), "Cursor.i=2, j=5");
     // 8 - 13 / 2 - 16 + 2 = -12.5 and 9 - 13 / 2 - 16 + 2 = -11.5, both to the even -12.
     EXPECT_EQ(panel(3), "Cursor.x=-12, y=-12");
-    EXPECT_FALSE(w.coll.collection_modified);
+    EXPECT_FALSE(coll().collection_modified);
 }
 
 TEST_F(PaintTest, GroupCursorSpritesSurroundThePointer) {
     load(base_image());
-    MainWindow& w = win();
-    click_tool(w.group_tool);
+    click_tool(ui().group_tool);
     choose(1);
     move(QPoint(100, 60));
-    const TileSprite* c = w.ed.cursor_image;
+    const TileSprite* c = ed().cursor_image;
     const int offsets[8][2] = {{-16, -16}, {0, -16}, {16, -16}, {-16, 0}, {16, 0}, {-16, 16}, {0, 16}, {16, 16}};
     for (int k = 0; k < 8; ++k) {
-        const TileSprite* s = w.ed.group_cursor_images[size_t(k)];
+        const TileSprite* s = ed().group_cursor_images[size_t(k)];
         ASSERT_NE(s, nullptr);
         EXPECT_TRUE(s->visible);
         EXPECT_DOUBLE_EQ(s->x(), c->x() + offsets[k][0]) << k;
@@ -279,28 +276,27 @@ TEST_F(PaintTest, SinglePaintsThePressedCellAndEveryCellOfTheDrag) {
     load(base_image());
     MainWindow& w = win();
     choose(1);
-    EXPECT_FALSE(w.coll.collection_modified);
+    EXPECT_FALSE(coll().collection_modified);
     stroke({at(2, 5), at(2, 6), at(3, 7)});
     EXPECT_TRUE(holds(2, 5, 1));
     EXPECT_TRUE(holds(2, 6, 1));
     EXPECT_TRUE(holds(3, 7, 1));
     EXPECT_TRUE(holds(2, 7, 2));
-    EXPECT_TRUE(w.coll.collection_modified);
+    EXPECT_TRUE(coll().collection_modified);
     // A move without the button paints nothing.
     move(at(5, 5));
     EXPECT_TRUE(holds(5, 5, 2));
     // The next frame marks the caption and enables Save.
     w.frame_tick(0);
     EXPECT_TRUE(w.windowTitle().endsWith('*'));
-    EXPECT_TRUE(w.save_button->isEnabled());
+    EXPECT_TRUE(ui().save_button->isEnabled());
     shot(QStringLiteral("paint_single.png"));
     EXPECT_TRUE(messages().isEmpty()) << messages().join("|").toStdString();
 }
 
 TEST_F(PaintTest, GroupPaintsTheBlockInsideTheGridOnly) {
     load(base_image());
-    MainWindow& w = win();
-    click_tool(w.group_tool);
+    click_tool(ui().group_tool);
     choose(1);
     stroke({at(0, 0)});
     for (int r = 0; r < 3; ++r)
@@ -334,9 +330,8 @@ TEST_F(PaintTest, FloodFillsTheFourConnectedAreaAndCountsItsInfotrons) {
     cells.push_back({0, 0, 24});
     cells.push_back({0, 1, 4});
     load(base_image(cells));
-    MainWindow& w = win();
-    EXPECT_EQ(w.counters_label->text(), "1/1");
-    click_tool(w.flood_tool);
+    EXPECT_EQ(ui().counters_label->text(), "1/1");
+    click_tool(ui().flood_tool);
     choose(4);
     stroke({at(7, 12)});
     for (int r = 4; r <= 10; ++r)
@@ -346,32 +341,31 @@ TEST_F(PaintTest, FloodFillsTheFourConnectedAreaAndCountsItsInfotrons) {
                               !((r == 5 || r == 9) && (c == 10 || c == 14));
             EXPECT_TRUE(holds(r, c, inside ? 4 : ring ? 1 : 2)) << r << "," << c;
         }
-    EXPECT_EQ(w.counters_label->text(), "10/1");
-    EXPECT_EQ(w.coll.levels[0].infotrons, 10);
+    EXPECT_EQ(ui().counters_label->text(), "10/1");
+    EXPECT_EQ(coll().levels[0].infotrons, 10);
     shot(QStringLiteral("paint_flood.png"));
 
     // Flood from a cell that already holds the tile changes nothing, yet marks the collection.
-    w.coll.collection_modified = false;
-    const std::vector<uint8_t> before = w.coll.collection_buf;
+    coll().collection_modified = false;
+    const std::vector<uint8_t> before = coll().collection_buf;
     stroke({at(7, 12)});
-    EXPECT_EQ(w.coll.collection_buf, before);
-    EXPECT_TRUE(w.coll.collection_modified);
+    EXPECT_EQ(coll().collection_buf, before);
+    EXPECT_TRUE(coll().collection_modified);
 
     // An infotron over the electron changes both numbers; then the last of each goes.
-    click_tool(w.single_tool);
+    click_tool(ui().single_tool);
     choose(4);
     stroke({at(0, 0)});
-    EXPECT_EQ(w.counters_label->text(), "11/0");
+    EXPECT_EQ(ui().counters_label->text(), "11/0");
     EXPECT_TRUE(messages().isEmpty()) << messages().join("|").toStdString();
 }
 
 TEST_F(PaintTest, RectangleFillPreviewsTheBoxAndGivesLeftCellsTheirTilesBack) {
     load(base_image({{3, 4, 1}, {4, 5, 19}, {2, 5, 8}}));
-    MainWindow& w = win();
-    click_tool(w.rectangle_fill_tool);
+    click_tool(ui().rectangle_fill_tool);
     choose(1);
     press(Qt::LeftButton, at(2, 3));
-    EXPECT_TRUE(w.ed.rect_dragging);
+    EXPECT_TRUE(ed().rect_dragging);
     EXPECT_TRUE(holds(2, 3, 1));
     move(at(4, 5), Qt::LeftButton);
     for (int r = 2; r <= 4; ++r)
@@ -390,8 +384,7 @@ TEST_F(PaintTest, RectangleFillPreviewsTheBoxAndGivesLeftCellsTheirTilesBack) {
 
 TEST_F(PaintTest, RectangleKeepsOnlyTheBorderOfTheLastBox) {
     load(base_image());
-    MainWindow& w = win();
-    click_tool(w.rectangle_tool);
+    click_tool(ui().rectangle_tool);
     choose(1);
     press(Qt::LeftButton, at(2, 3));
     move(at(6, 9), Qt::LeftButton);
@@ -408,35 +401,34 @@ TEST_F(PaintTest, RectangleKeepsOnlyTheBorderOfTheLastBox) {
     shot(QStringLiteral("paint_rectangle.png"));
 
     // A press beside the level anchors outside it: that drag paints nothing.
-    w.coll.collection_modified = false;
-    const std::vector<uint8_t> before = w.coll.collection_buf;
+    coll().collection_modified = false;
+    const std::vector<uint8_t> before = coll().collection_buf;
     press(Qt::LeftButton, QPoint(5, 5));
     move(at(3, 3), Qt::LeftButton);
     move(at(4, 6), Qt::LeftButton);
     release(Qt::LeftButton, at(4, 6));
-    EXPECT_EQ(w.coll.collection_buf, before);
-    EXPECT_FALSE(w.coll.collection_modified);
+    EXPECT_EQ(coll().collection_buf, before);
+    EXPECT_FALSE(coll().collection_modified);
 }
 
 TEST_F(PaintTest, ShiftRightDragScrollsTheMapAndPaintingFollowsTheOffset) {
     load(base_image());
-    MainWindow& w = win();
     // No tile chosen: the map scrolls wherever the pointer is.
     press(Qt::RightButton, QPoint(200, 200), Qt::ShiftModifier);
     move(QPoint(230, 190), Qt::RightButton, Qt::ShiftModifier);
     move(QPoint(240, 180), Qt::RightButton, Qt::ShiftModifier);
     release(Qt::RightButton, QPoint(240, 180), Qt::ShiftModifier);
-    EXPECT_DOUBLE_EQ(w.sprite_engine.root.x(), 56.0);
-    EXPECT_DOUBLE_EQ(w.sprite_engine.root.y(), -4.0);
+    EXPECT_DOUBLE_EQ(probe().sprite_engine().root.x(), 56.0);
+    EXPECT_DOUBLE_EQ(probe().sprite_engine().root.y(), -4.0);
     EXPECT_EQ(panel(4), "Engine.x=56, y=-4");
-    EXPECT_EQ(w.ed.scroll_last_x, 0);
-    EXPECT_EQ(w.ed.scroll_last_y, 0);
+    EXPECT_EQ(ed().scroll_last_x, 0);
+    EXPECT_EQ(ed().scroll_last_y, 0);
 
     // Right button without Shift: no scroll.
     press(Qt::RightButton, QPoint(100, 100));
     move(QPoint(150, 150), Qt::RightButton);
     release(Qt::RightButton, QPoint(150, 150));
-    EXPECT_DOUBLE_EQ(w.sprite_engine.root.x(), 56.0);
+    EXPECT_DOUBLE_EQ(probe().sprite_engine().root.x(), 56.0);
 
     choose(1);
     move(QPoint(56 + 16 * 2 + 1, -4 + 16 * 3 + 1));
@@ -447,7 +439,7 @@ TEST_F(PaintTest, ShiftRightDragScrollsTheMapAndPaintingFollowsTheOffset) {
     // With a tile chosen the map scrolls only while the pointer is over the cells.
     press(Qt::RightButton, QPoint(10, 300), Qt::ShiftModifier);
     move(QPoint(20, 310), Qt::RightButton, Qt::ShiftModifier);
-    EXPECT_DOUBLE_EQ(w.sprite_engine.root.x(), 56.0);
+    EXPECT_DOUBLE_EQ(probe().sprite_engine().root.x(), 56.0);
     release(Qt::RightButton, QPoint(20, 310), Qt::ShiftModifier);
     EXPECT_TRUE(messages().isEmpty()) << messages().join("|").toStdString();
 }
@@ -457,28 +449,28 @@ TEST_F(PaintTest, PaintedCellsSurviveSaveAndAFreshOpen) {
     MainWindow& w = win();
     choose(4);
     stroke({at(1, 1), at(1, 2)});
-    click_tool(w.group_tool);
+    click_tool(ui().group_tool);
     stroke({at(10, 30)});
-    click_tool(w.rectangle_tool);
+    click_tool(ui().rectangle_tool);
     choose(24);
     press(Qt::LeftButton, at(15, 40));
     move(at(18, 45), Qt::LeftButton);
     release(Qt::LeftButton, at(18, 45));
-    const TileGrid painted = w.coll.levels[0].tiles;
-    const std::vector<uint8_t> image(w.coll.collection_buf.begin(),
-                                     w.coll.collection_buf.begin() + w.coll.collection_size);
+    const TileGrid painted = coll().levels[0].tiles;
+    const std::vector<uint8_t> image(coll().collection_buf.begin(),
+                                     coll().collection_buf.begin() + coll().collection_size);
 
     ASSERT_TRUE(w.save_file());
-    EXPECT_FALSE(w.coll.collection_modified);
+    EXPECT_FALSE(coll().collection_modified);
     EXPECT_EQ(read_file(opened_path.toStdString()), image);
 
     open(opened_path);
-    ASSERT_TRUE(w.coll.collection_loaded);
-    EXPECT_EQ(w.coll.levels[0].tiles, painted);
+    ASSERT_TRUE(coll().collection_loaded);
+    EXPECT_EQ(coll().levels[0].tiles, painted);
     EXPECT_TRUE(holds(1, 2, 4));
     EXPECT_TRUE(holds(11, 31, 4));
     EXPECT_TRUE(holds(18, 42, 24));
-    EXPECT_EQ(w.counters_label->text(), "11/16");
+    EXPECT_EQ(ui().counters_label->text(), "11/16");
     EXPECT_TRUE(messages().isEmpty()) << messages().join("|").toStdString();
 }
 
@@ -489,11 +481,11 @@ TEST_F(PaintTest, ZtvCellsLandBehindTheRecordHeader) {
     show();
     open(opened_path);
     MainWindow& w = win();
-    ASSERT_TRUE(w.coll.collection_loaded);
+    ASSERT_TRUE(coll().collection_loaded);
     choose(1);
     stroke({at(3, 7)});
-    EXPECT_EQ(w.coll.collection_buf[size_t(g.tile_offset(1, 3, 7))], 1);
-    EXPECT_EQ(w.coll.levels[0].tiles[3][7], 1);
+    EXPECT_EQ(coll().collection_buf[size_t(g.tile_offset(1, 3, 7))], 1);
+    EXPECT_EQ(coll().levels[0].tiles[3][7], 1);
     ASSERT_TRUE(w.save_file());
     EXPECT_EQ(get_tile(read_file(opened_path.toStdString()), g, 1, 3, 7), 1);
 }
@@ -501,26 +493,25 @@ TEST_F(PaintTest, ZtvCellsLandBehindTheRecordHeader) {
 // The cells and the sprites disagree (a cell lost its sprite): a paint never writes past them.
 TEST_F(PaintTest, CellWithoutItsSpriteStopsThePaintWithStepFive) {
     load(base_image());
-    MainWindow& w = win();
-    delete w.sprite_engine.root.find_first_at(4 * 16.0, 3 * 16.0);  // cell (3, 4)
+    delete probe().sprite_engine().root.find_first_at(4 * 16.0, 3 * 16.0);  // cell (3, 4)
     choose(1);
     // Its own cell: nothing is written and nothing is marked.
     stroke({at(3, 4)});
-    EXPECT_FALSE(w.coll.collection_modified);
+    EXPECT_FALSE(coll().collection_modified);
     EXPECT_EQ(tile(3, 4), 2);
     EXPECT_TRUE(messages().isEmpty());
 
     // A brush reaching it stops there: up-left, up, up-right are written, then the right-hand cell
     // fails and the rest of the brush is left alone.
-    click_tool(w.group_tool);
+    click_tool(ui().group_tool);
     stroke({at(3, 3)});
     EXPECT_EQ(messages(), QStringList({"Error in Updateimageobject 5"}));
-    EXPECT_FALSE(w.frame_timer->enabled());
+    EXPECT_FALSE(ui().frame_timer->enabled());
     for (auto [r, c] : {std::pair{3, 3}, {2, 2}, {2, 3}, {2, 4}}) EXPECT_TRUE(holds(r, c, 1)) << r << "," << c;
     EXPECT_EQ(tile(3, 4), 2);
     EXPECT_EQ(byte(3, 4), 2);
     for (auto [r, c] : {std::pair{4, 4}, {4, 3}, {4, 2}, {3, 2}}) EXPECT_TRUE(holds(r, c, 2)) << r << "," << c;
-    EXPECT_TRUE(w.coll.collection_modified);
+    EXPECT_TRUE(coll().collection_modified);
 }
 
 // An open collection without a whole level has no current level: nothing is painted or read.
@@ -528,10 +519,9 @@ TEST_F(PaintTest, NoCurrentLevelPaintsNothing) {
     opened_path = put_file("short.dat", std::vector<uint8_t>(700, 2));
     show();
     open(opened_path);
-    MainWindow& w = win();
-    ASSERT_EQ(w.level_list->count(), 0);
+    ASSERT_EQ(ui().level_list->count(), 0);
     const QStringList before = messages();
-    for (QAction* tool : {w.single_tool, w.group_tool, w.flood_tool, w.rectangle_fill_tool, w.rectangle_tool}) {
+    for (QAction* tool : {ui().single_tool, ui().group_tool, ui().flood_tool, ui().rectangle_fill_tool, ui().rectangle_tool}) {
         click_tool(tool);
         choose(1);
         press(Qt::LeftButton, at(1, 1));
@@ -539,10 +529,10 @@ TEST_F(PaintTest, NoCurrentLevelPaintsNothing) {
         move(at(3, 4), Qt::LeftButton);
         release(Qt::LeftButton, at(3, 4));
     }
-    EXPECT_FALSE(w.coll.collection_modified);
+    EXPECT_FALSE(coll().collection_modified);
     EXPECT_EQ(messages(), before);
-    ASSERT_EQ(w.coll.collection_size, 700);
-    EXPECT_EQ(std::vector<uint8_t>(w.coll.collection_buf.begin(), w.coll.collection_buf.begin() + 700),
+    ASSERT_EQ(coll().collection_size, 700);
+    EXPECT_EQ(std::vector<uint8_t>(coll().collection_buf.begin(), coll().collection_buf.begin() + 700),
               std::vector<uint8_t>(700, 2));
 }
 

@@ -29,11 +29,11 @@ protected:
     void load(const std::vector<uint8_t>& image, const std::string& name = "levels.dat") {
         open_image(image, name);
         if (HasFatalFailure()) return;
-        geometry_ = LevelGeometry::of(win().coll);
+        geometry_ = LevelGeometry::of(coll());
     }
     // Picks level n in the level list, as the user does.
     void pick(int n) {
-        win().level_list->setCurrentIndex(n - 1);
+        ui().level_list->setCurrentIndex(n - 1);
         win().level_chosen();
         ASSERT_EQ(win().current_index(), n - 1);
     }
@@ -45,26 +45,26 @@ protected:
     }
     static void tick(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center()); }
     void click(QAction* button) {
-        QWidget* b = win().tools_bar->widgetForAction(button);
+        QWidget* b = ui().tools_bar->widgetForAction(button);
         ASSERT_NE(b, nullptr);
         QTest::mouseClick(b, Qt::LeftButton);
     }
 
-    uint8_t info(int n, int k) { return win().coll.collection_buf[size_t(geometry_.info_offset(n, k))]; }
+    uint8_t info(int n, int k) { return coll().collection_buf[size_t(geometry_.info_offset(n, k))]; }
     std::string info_bytes(int n, int from, int count) {
         std::string out;
         for (int k = from; k < from + count; ++k) out.push_back(char(info(n, k)));
         return out;
     }
     std::vector<uint8_t> record(int n) {
-        const auto start = win().coll.collection_buf.begin() + geometry_.record_start(n);
+        const auto start = coll().collection_buf.begin() + geometry_.record_start(n);
         return std::vector<uint8_t>(start, start + geometry_.level_size);
     }
     std::vector<uint8_t> image() {
-        const auto& buf = win().coll.collection_buf;
-        return std::vector<uint8_t>(buf.begin(), buf.begin() + win().coll.collection_size);
+        const auto& buf = coll().collection_buf;
+        return std::vector<uint8_t>(buf.begin(), buf.begin() + coll().collection_size);
     }
-    LevelRecord& level(int n) { return win().coll.levels[size_t(n - 1)]; }
+    LevelRecord& level(int n) { return coll().levels[size_t(n - 1)]; }
 
     LevelGeometry geometry_;
 };
@@ -73,14 +73,14 @@ TEST_F(PropertyTest, TitleGoesTrimmedIntoTheListTheRecordAndTheTwentyThreeBytes)
     load(make_classic_image(6));
     MainWindow& w = win();
     pick(5);
-    EXPECT_FALSE(w.coll.collection_modified);
+    EXPECT_FALSE(coll().collection_modified);
     const std::vector<uint8_t> before = image();
-    type(w.title_edit, QStringLiteral("  Abc"));
-    EXPECT_EQ(w.level_list->itemText(4), "005 Abc");
+    type(ui().title_edit, QStringLiteral("  Abc"));
+    EXPECT_EQ(ui().level_list->itemText(4), "005 Abc");
     EXPECT_EQ(w.current_index(), 4);
     EXPECT_EQ(level(5).title, "Abc");
     EXPECT_EQ(info_bytes(5, 6, 23), "Abc" + std::string(20, ' '));
-    EXPECT_TRUE(w.coll.collection_modified);
+    EXPECT_TRUE(coll().collection_modified);
     // Nothing else of the image moved.
     std::vector<uint8_t> after = image();
     for (int k = 6; k <= 28; ++k) after[size_t(geometry_.info_offset(5, k))] = before[size_t(geometry_.info_offset(5, k))];
@@ -88,29 +88,28 @@ TEST_F(PropertyTest, TitleGoesTrimmedIntoTheListTheRecordAndTheTwentyThreeBytes)
 
     // Away and back: the edit shows the edited title.
     pick(2);
-    EXPECT_EQ(w.title_edit->text(), "Level 2");
+    EXPECT_EQ(ui().title_edit->text(), "Level 2");
     pick(5);
-    EXPECT_EQ(w.title_edit->text(), "Abc");
+    EXPECT_EQ(ui().title_edit->text(), "Abc");
 }
 
 TEST_F(PropertyTest, TitleIsOneWindows1251BytePerCharacterAndRefusesOthers) {
     load(make_classic_image(2));
-    MainWindow& w = win();
-    type(w.title_edit, QString::fromUtf8("Уровень №1"));
+    type(ui().title_edit, QString::fromUtf8("Уровень №1"));
     EXPECT_EQ(info_bytes(1, 6, 10), "\xD3\xF0\xEE\xE2\xE5\xED\xFC \xB9" "1");
     EXPECT_EQ(level(1).title, "\xD3\xF0\xEE\xE2\xE5\xED\xFC \xB9" "1");
-    EXPECT_EQ(w.level_list->itemText(0), QString::fromUtf8("001 Уровень №1"));
+    EXPECT_EQ(ui().level_list->itemText(0), QString::fromUtf8("001 Уровень №1"));
 
     // A character without a byte in the code page is refused as it is typed.
-    type(w.title_edit, QString::fromUtf8("A日€B"));
-    EXPECT_EQ(w.title_edit->text(), QString::fromUtf8("A€B"));
+    type(ui().title_edit, QString::fromUtf8("A日€B"));
+    EXPECT_EQ(ui().title_edit->text(), QString::fromUtf8("A€B"));
     EXPECT_EQ(info_bytes(1, 6, 4), "A\x88" "B ");
 
     // At most 23 characters; the bytes around the title stay.
     const uint8_t b5 = info(1, 5);
     const uint8_t b29 = info(1, 29);
-    type(w.title_edit, QString(30, QLatin1Char('x')));
-    EXPECT_EQ(w.title_edit->text().size(), 23);
+    type(ui().title_edit, QString(30, QLatin1Char('x')));
+    EXPECT_EQ(ui().title_edit->text().size(), 23);
     EXPECT_EQ(info_bytes(1, 6, 23), std::string(23, 'x'));
     EXPECT_EQ(info(1, 5), b5);
     EXPECT_EQ(info(1, 29), b29);
@@ -119,23 +118,22 @@ TEST_F(PropertyTest, TitleIsOneWindows1251BytePerCharacterAndRefusesOthers) {
 
 TEST_F(PropertyTest, GravitationAndFreezeZonksFollowTheirBoxes) {
     load(make_classic_image(6));
-    MainWindow& w = win();
     pick(2);  // gravity off, freeze off
-    ASSERT_FALSE(w.gravity_box->isChecked());
-    ASSERT_FALSE(w.freeze_zonks_box->isChecked());
-    tick(w.gravity_box);
+    ASSERT_FALSE(ui().gravity_box->isChecked());
+    ASSERT_FALSE(ui().freeze_zonks_box->isChecked());
+    tick(ui().gravity_box);
     EXPECT_TRUE(level(2).gravity);
     EXPECT_EQ(info(2, 4), 1);
-    tick(w.freeze_zonks_box);
+    tick(ui().freeze_zonks_box);
     EXPECT_TRUE(level(2).freeze_zonks);
     EXPECT_EQ(info(2, 29), 2);
     EXPECT_EQ(info(2, 4), 1);
-    EXPECT_TRUE(w.coll.collection_modified);
+    EXPECT_TRUE(coll().collection_modified);
     pick(1);
     pick(2);
-    EXPECT_TRUE(w.gravity_box->isChecked());
-    EXPECT_TRUE(w.freeze_zonks_box->isChecked());
-    tick(w.gravity_box);
+    EXPECT_TRUE(ui().gravity_box->isChecked());
+    EXPECT_TRUE(ui().freeze_zonks_box->isChecked());
+    tick(ui().gravity_box);
     EXPECT_FALSE(level(2).gravity);
     EXPECT_EQ(info(2, 4), 0);
     EXPECT_TRUE(level(2).freeze_zonks);
@@ -143,9 +141,8 @@ TEST_F(PropertyTest, GravitationAndFreezeZonksFollowTheirBoxes) {
 
 TEST_F(PropertyTest, InfotronsNeededTakesNumbersKeyByKeyAndKeepsTheLowByte) {
     load(make_classic_image(3));
-    MainWindow& w = win();
-    QLineEdit* e = w.infotrons_needed_edit;
-    w.all_box->setChecked(false);
+    QLineEdit* e = ui().infotrons_needed_edit;
+    ui().all_box->setChecked(false);
     ASSERT_TRUE(e->isEnabled());
     type(e, QString());
     QTest::keyClicks(e, QStringLiteral("1"));
@@ -169,26 +166,25 @@ TEST_F(PropertyTest, InfotronsNeededTakesNumbersKeyByKeyAndKeepsTheLowByte) {
         EXPECT_EQ(level(1).infotrons_needed, c.value) << c.text;
         EXPECT_EQ(info(1, 30), c.byte) << c.text;
     }
-    EXPECT_FALSE(w.all_box->isChecked());  // a text that is no number does not tick All
+    EXPECT_FALSE(ui().all_box->isChecked());  // a text that is no number does not tick All
 }
 
 TEST_F(PropertyTest, AllClearsTheNumberAndUntickingLeavesZero) {
     load(make_classic_image(3));
-    MainWindow& w = win();
     pick(3);
-    ASSERT_FALSE(w.all_box->isChecked());
-    type(w.infotrons_needed_edit, QStringLiteral("9"));
-    w.coll.collection_modified = false;
-    tick(w.all_box);
-    EXPECT_TRUE(w.all_box->isChecked());
-    EXPECT_EQ(w.infotrons_needed_edit->text(), "");
-    EXPECT_FALSE(w.infotrons_needed_edit->isEnabled());
+    ASSERT_FALSE(ui().all_box->isChecked());
+    type(ui().infotrons_needed_edit, QStringLiteral("9"));
+    coll().collection_modified = false;
+    tick(ui().all_box);
+    EXPECT_TRUE(ui().all_box->isChecked());
+    EXPECT_EQ(ui().infotrons_needed_edit->text(), "");
+    EXPECT_FALSE(ui().infotrons_needed_edit->isEnabled());
     EXPECT_EQ(level(3).infotrons_needed, 0);
     EXPECT_EQ(info(3, 30), 0);
-    EXPECT_TRUE(w.coll.collection_modified);
-    tick(w.all_box);
-    EXPECT_EQ(w.infotrons_needed_edit->text(), "0");
-    EXPECT_TRUE(w.infotrons_needed_edit->isEnabled());
+    EXPECT_TRUE(coll().collection_modified);
+    tick(ui().all_box);
+    EXPECT_EQ(ui().infotrons_needed_edit->text(), "0");
+    EXPECT_TRUE(ui().infotrons_needed_edit->isEnabled());
     EXPECT_EQ(level(3).infotrons_needed, 0);
     EXPECT_EQ(info(3, 30), 0);
 }
@@ -199,28 +195,28 @@ TEST_F(PropertyTest, ShowingALevelOrAClosedCollectionWritesNothing) {
     const std::vector<uint8_t> before = image();
     for (int n : {2, 3, 4, 1}) pick(n);
     EXPECT_EQ(image(), before);
-    EXPECT_FALSE(w.coll.collection_modified);
+    EXPECT_FALSE(coll().collection_modified);
 
     ASSERT_TRUE(w.close_collection());
-    tick(w.gravity_box);
-    tick(w.freeze_zonks_box);
-    type(w.title_edit, QStringLiteral("zzz"));
-    w.infotrons_needed_edit->setEnabled(true);
-    type(w.infotrons_needed_edit, QStringLiteral("5"));
-    tick(w.all_box);
-    EXPECT_FALSE(w.coll.collection_modified);
+    tick(ui().gravity_box);
+    tick(ui().freeze_zonks_box);
+    type(ui().title_edit, QStringLiteral("zzz"));
+    ui().infotrons_needed_edit->setEnabled(true);
+    type(ui().infotrons_needed_edit, QStringLiteral("5"));
+    tick(ui().all_box);
+    EXPECT_FALSE(coll().collection_modified);
     EXPECT_TRUE(messages().isEmpty()) << messages().join("|").toStdString();
 }
 
 TEST_F(PropertyTest, ZtvWritesLandBehindTheHeaderWhereTheLevelIsRead) {
     load(make_ztv_image(10, 20, 2), "levels.ztv");
     MainWindow& w = win();
-    type(w.title_edit, QStringLiteral("Zt"));
-    tick(w.freeze_zonks_box);
-    w.all_box->setChecked(false);
-    type(w.infotrons_needed_edit, QStringLiteral("77"));
+    type(ui().title_edit, QStringLiteral("Zt"));
+    tick(ui().freeze_zonks_box);
+    ui().all_box->setChecked(false);
+    type(ui().infotrons_needed_edit, QStringLiteral("77"));
     const LevelGeometry g = ztv_geometry(10, 20);
-    const auto& buf = w.coll.collection_buf;
+    const auto& buf = coll().collection_buf;
     EXPECT_EQ(buf[size_t(g.record_start(1) + 20 + 200 + 6)], 'Z');
     EXPECT_EQ(buf[size_t(g.record_start(1) + 20 + 200 + 29)], 2);
     EXPECT_EQ(buf[size_t(g.record_start(1) + 20 + 200 + 30)], 77);
@@ -235,9 +231,8 @@ TEST_F(PropertyTest, ZtvWritesLandBehindTheHeaderWhereTheLevelIsRead) {
 // writes exactly its info bytes (behind the 20-byte header) and marks the collection modified.
 TEST_F(PropertyTest, EveryControlWritesALevelWithoutCells) {
     load(make_ztv_image(0, 7, 3), "empty.ztv");
-    MainWindow& w = win();
     pick(2);  // its record starts at byte 96, its info bytes at 116
-    ASSERT_TRUE(w.coll.level_loaded);
+    ASSERT_TRUE(coll().level_loaded);
     ASSERT_TRUE(level(2).tiles.empty());
     struct Case {
         const char* control;
@@ -246,23 +241,23 @@ TEST_F(PropertyTest, EveryControlWritesALevelWithoutCells) {
         std::string written;  // the bytes from there
     };
     const Case cases[] = {
-        {"title", [&] { type(w.title_edit, QStringLiteral("Abc")); }, 122, "Abc" + std::string(20, ' ')},
-        {"Gravitation", [&] { tick(w.gravity_box); }, 120, "\x01"},
-        {"Freeze Zonks", [&] { tick(w.freeze_zonks_box); }, 145, "\x02"},
-        {"Infotron Needed", [&] { type(w.infotrons_needed_edit, QStringLiteral("9")); }, 146, "\x09"},
-        {"All", [&] { tick(w.all_box); }, 146, std::string(1, '\0')},
+        {"title", [&] { type(ui().title_edit, QStringLiteral("Abc")); }, 122, "Abc" + std::string(20, ' ')},
+        {"Gravitation", [&] { tick(ui().gravity_box); }, 120, "\x01"},
+        {"Freeze Zonks", [&] { tick(ui().freeze_zonks_box); }, 145, "\x02"},
+        {"Infotron Needed", [&] { type(ui().infotrons_needed_edit, QStringLiteral("9")); }, 146, "\x09"},
+        {"All", [&] { tick(ui().all_box); }, 146, std::string(1, '\0')},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.control);
         std::vector<uint8_t> want = image();
         std::copy(c.written.begin(), c.written.end(), want.begin() + std::ptrdiff_t(c.at));
-        w.coll.collection_modified = false;
+        coll().collection_modified = false;
         c.change();
         EXPECT_EQ(image(), want);
-        EXPECT_TRUE(w.coll.collection_modified);
+        EXPECT_TRUE(coll().collection_modified);
     }
     EXPECT_EQ(level(2).title, "Abc");
-    EXPECT_EQ(w.level_list->itemText(1), "002 Abc");
+    EXPECT_EQ(ui().level_list->itemText(1), "002 Abc");
 }
 
 // A title wider than the edit shows from its start, whichever fill put it there.
@@ -270,17 +265,16 @@ TEST_F(PropertyTest, ALongTitleShowsFromItsStart) {
     std::vector<uint8_t> img = make_classic_image(3);
     set_title(img, kClassic, 2, "WAREHOUSE OF WIDE WALLS");
     load(img);
-    MainWindow& w = win();
-    QLineEdit* edit = w.title_edit;
+    QLineEdit* edit = ui().title_edit;
     ASSERT_GT(edit->fontMetrics().horizontalAdvance(QStringLiteral("WAREHOUSE OF WIDE WALLS")), edit->width()) << "the title must not fit the edit";
 
     pick(2);  // the level switch
     EXPECT_EQ(edit->text(), "WAREHOUSE OF WIDE WALLS");
     EXPECT_EQ(edit->cursorPosition(), 0);
 
-    click(w.copy_level_button);
+    click(ui().copy_level_button);
     pick(3);
-    click(w.paste_level_button);  // Paste Level
+    click(ui().paste_level_button);  // Paste Level
     EXPECT_EQ(edit->text(), "WAREHOUSE OF WIDE WALLS");
     EXPECT_EQ(edit->cursorPosition(), 0);
 }
@@ -296,20 +290,20 @@ TEST_F(PropertyTest, PasteGivesTheCopiedRecordByteForByteAndRebuildsTheView) {
     pick(3);
     const std::vector<uint8_t> source = record(3);
     const LevelRecord copied = level(3);
-    click(w.copy_level_button);
-    EXPECT_TRUE(w.paste_level_button->isEnabled());
-    EXPECT_FALSE(w.coll.collection_modified);
+    click(ui().copy_level_button);
+    EXPECT_TRUE(ui().paste_level_button->isEnabled());
+    EXPECT_FALSE(coll().collection_modified);
 
     // Edits of the source after Copy do not reach the buffer.
-    type(w.title_edit, QStringLiteral("changed"));
-    tick(w.gravity_box);
+    type(ui().title_edit, QStringLiteral("changed"));
+    tick(ui().gravity_box);
 
     pick(5);
-    w.ed.chosen_tile = 1;
-    w.tool_chosen(w.single_tool);  // a cursor image, to see it go
-    w.sprite_engine.root.set_pos(40, 50);
-    w.coll.collection_modified = false;
-    click(w.paste_level_button);
+    ed().chosen_tile = 1;
+    w.tool_chosen(ui().single_tool);  // a cursor image, to see it go
+    probe().sprite_engine().root.set_pos(40, 50);
+    coll().collection_modified = false;
+    click(ui().paste_level_button);
 
     EXPECT_EQ(record(5), source);
     EXPECT_EQ(level(5).tiles, copied.tiles);
@@ -317,23 +311,23 @@ TEST_F(PropertyTest, PasteGivesTheCopiedRecordByteForByteAndRebuildsTheView) {
     EXPECT_EQ(level(5).port_table, copied.port_table);
     EXPECT_EQ(level(5).gravity, copied.gravity);
     EXPECT_EQ(level(5).number, 5);
-    EXPECT_EQ(w.level_list->itemText(4), "005 Level 5");  // the list keeps the old title
-    EXPECT_EQ(w.title_edit->text(), "Level 3");
-    EXPECT_EQ(w.gravity_box->isChecked(), copied.gravity);
-    EXPECT_EQ(w.freeze_zonks_box->isChecked(), copied.freeze_zonks);
-    EXPECT_EQ(w.infotrons_needed_edit->text(), "3");
-    EXPECT_EQ(w.counters_label->text(), QString("%1/%2").arg(copied.infotrons).arg(copied.electrons));
-    EXPECT_TRUE(w.coll.level_loaded);
-    EXPECT_TRUE(w.coll.collection_modified);
-    EXPECT_EQ(w.ed.cursor_image, nullptr);
-    EXPECT_EQ(w.ed.chosen_tile, -1);
-    const Sprite& root = w.sprite_engine.root;
+    EXPECT_EQ(ui().level_list->itemText(4), "005 Level 5");  // the list keeps the old title
+    EXPECT_EQ(ui().title_edit->text(), "Level 3");
+    EXPECT_EQ(ui().gravity_box->isChecked(), copied.gravity);
+    EXPECT_EQ(ui().freeze_zonks_box->isChecked(), copied.freeze_zonks);
+    EXPECT_EQ(ui().infotrons_needed_edit->text(), "3");
+    EXPECT_EQ(ui().counters_label->text(), QString("%1/%2").arg(copied.infotrons).arg(copied.electrons));
+    EXPECT_TRUE(coll().level_loaded);
+    EXPECT_TRUE(coll().collection_modified);
+    EXPECT_EQ(ed().cursor_image, nullptr);
+    EXPECT_EQ(ed().chosen_tile, -1);
+    const Sprite& root = probe().sprite_engine().root;
     EXPECT_DOUBLE_EQ(root.x(), 16.0);
     EXPECT_DOUBLE_EQ(root.y(), 16.0);
     ASSERT_EQ(root.count(), 24 * 60);
     const auto* cell = dynamic_cast<const ImageSprite*>(root.find_first_at(7 * 16.0, 4 * 16.0));
     ASSERT_NE(cell, nullptr);
-    EXPECT_EQ(cell->picture, &w.tile_pictures.items.find(picture_of_code(copied.tiles[4][7])));
+    EXPECT_EQ(cell->picture, &probe().tile_pictures().items.find(picture_of_code(copied.tiles[4][7])));
 
     // The pasted level goes to the file as it is.
     ASSERT_TRUE(w.save_file());
@@ -346,21 +340,20 @@ TEST_F(PropertyTest, PasteGivesTheCopiedRecordByteForByteAndRebuildsTheView) {
 
 TEST_F(PropertyTest, PasteOverTheSourceRestoresItAndLeavesTheBufferAlone) {
     load(make_classic_image(3));
-    MainWindow& w = win();
     const std::vector<uint8_t> source = record(1);
-    click(w.copy_level_button);
-    type(w.title_edit, QStringLiteral("edited"));
-    w.all_box->setChecked(false);
-    type(w.infotrons_needed_edit, QStringLiteral("44"));
-    click(w.paste_level_button);
+    click(ui().copy_level_button);
+    type(ui().title_edit, QStringLiteral("edited"));
+    ui().all_box->setChecked(false);
+    type(ui().infotrons_needed_edit, QStringLiteral("44"));
+    click(ui().paste_level_button);
     EXPECT_EQ(record(1), source);
     EXPECT_EQ(level(1).title, "Level 1");
     EXPECT_EQ(level(1).infotrons_needed, 1);
 
     // Editing the pasted level leaves the buffer as copied: a second paste restores again.
-    type(w.title_edit, QStringLiteral("again"));
-    EXPECT_EQ(w.coll.clipboard_level.title, "Level 1");
-    click(w.paste_level_button);
+    type(ui().title_edit, QStringLiteral("again"));
+    EXPECT_EQ(coll().clipboard_level.title, "Level 1");
+    click(ui().paste_level_button);
     EXPECT_EQ(record(1), source);
 }
 
@@ -369,15 +362,14 @@ TEST_F(PropertyTest, PasteKeepsAllTickedAndTheEditDisabled) {
     set_info(img, kClassic, 5, 30, 5);
     set_info(img, kClassic, 2, 30, 0);
     load(img);
-    MainWindow& w = win();
     pick(5);
-    click(w.copy_level_button);
+    click(ui().copy_level_button);
     pick(2);
-    ASSERT_TRUE(w.all_box->isChecked());
-    click(w.paste_level_button);
-    EXPECT_EQ(w.infotrons_needed_edit->text(), "5");
-    EXPECT_FALSE(w.infotrons_needed_edit->isEnabled());
-    EXPECT_TRUE(w.all_box->isChecked());
+    ASSERT_TRUE(ui().all_box->isChecked());
+    click(ui().paste_level_button);
+    EXPECT_EQ(ui().infotrons_needed_edit->text(), "5");
+    EXPECT_FALSE(ui().infotrons_needed_edit->isEnabled());
+    EXPECT_TRUE(ui().all_box->isChecked());
     EXPECT_EQ(level(2).infotrons_needed, 5);
 }
 
@@ -386,17 +378,17 @@ TEST_F(PropertyTest, BufferMovesBetweenCollectionsOfOneGeometryOnly) {
     MainWindow& w = win();
     pick(2);
     const std::vector<uint8_t> source = record(2);
-    click(w.copy_level_button);
+    click(ui().copy_level_button);
     ASSERT_TRUE(w.close_collection());
     // No collection open: Paste does nothing.
-    click(w.paste_level_button);
-    EXPECT_FALSE(w.coll.collection_modified);
+    click(ui().paste_level_button);
+    EXPECT_FALSE(coll().collection_modified);
 
     std::vector<uint8_t> other = make_classic_image(3);
     for (int r = 0; r < 24; ++r) set_tile(other, kClassic, 3, r, 0, 1);
     load(other, "second.dat");
     pick(3);
-    click(w.paste_level_button);
+    click(ui().paste_level_button);
     EXPECT_EQ(record(3), source);
     ASSERT_TRUE(w.save_file());
     ASSERT_TRUE(w.close_collection());
@@ -405,10 +397,10 @@ TEST_F(PropertyTest, BufferMovesBetweenCollectionsOfOneGeometryOnly) {
     load(make_ztv_image(10, 20, 2), "third.ztv");
     const std::vector<uint8_t> before = image();
     const TileGrid tiles = level(1).tiles;
-    click(w.paste_level_button);
+    click(ui().paste_level_button);
     EXPECT_EQ(image(), before);
     EXPECT_EQ(level(1).tiles, tiles);
-    EXPECT_FALSE(w.coll.collection_modified);
+    EXPECT_FALSE(coll().collection_modified);
     EXPECT_TRUE(messages().isEmpty()) << messages().join("|").toStdString();
 }
 
@@ -417,10 +409,10 @@ TEST_F(PropertyTest, CopyWithoutALevelKeepsTheBuffer) {
     MainWindow& w = win();
     ASSERT_EQ(w.current_index(), -1);
     w.copy_current_level();
-    EXPECT_FALSE(w.paste_level_button->isEnabled());
-    EXPECT_TRUE(w.coll.clipboard_level.raw_bytes.empty());
+    EXPECT_FALSE(ui().paste_level_button->isEnabled());
+    EXPECT_TRUE(coll().clipboard_level.raw_bytes.empty());
     w.paste_into_current_level();
-    EXPECT_FALSE(w.coll.collection_modified);
+    EXPECT_FALSE(coll().collection_modified);
 }
 
 }  // namespace

@@ -36,12 +36,12 @@ protected:
     }
     QStringList captions() {
         QStringList out;
-        for (const QAction* a : win().reopen_menu->actions()) out << a->text();
+        for (const QAction* a : ui().reopen_menu->actions()) out << a->text();
         return out;
     }
     // The submenu entry that reopens path.
     ReopenMenuItem* entry(const QString& path) {
-        for (ReopenMenuItem* m : win().reopen_items)
+        for (ReopenMenuItem* m : probe().reopen_items())
             if (m && m->file_path == path) return m;
         return nullptr;
     }
@@ -53,29 +53,29 @@ TEST_F(ReopenMenu, NewestFirstWithFullPaths) {
     put("file2", "/levels/R&D.dat");
     MainWindow& w = restart();
     EXPECT_EQ(captions(), QStringList({"/levels/R&&D.dat", "/levels/mid.dat", "/levels/old.dat"}));
-    ASSERT_EQ(w.reopen_items.size(), 3u);
+    ASSERT_EQ(probe().reopen_items().size(), 3u);
     // Element i still matches the i-th listed value.
-    EXPECT_EQ(w.reopen_items[0]->file_path, "/levels/old.dat");
-    EXPECT_EQ(w.reopen_items[2]->file_path, "/levels/R&D.dat");
-    EXPECT_EQ(w.reopen_items[2]->toolTip(), "/levels/R&D.dat");
-    EXPECT_EQ(w.reopen_items[2]->statusTip(), "");  // a status tip would hide the status panels
-    EXPECT_TRUE(w.reopen_item->isEnabled());
+    EXPECT_EQ(probe().reopen_items()[0]->file_path, "/levels/old.dat");
+    EXPECT_EQ(probe().reopen_items()[2]->file_path, "/levels/R&D.dat");
+    EXPECT_EQ(probe().reopen_items()[2]->toolTip(), "/levels/R&D.dat");
+    EXPECT_EQ(probe().reopen_items()[2]->statusTip(), "");  // a status tip would hide the status panels
+    EXPECT_TRUE(ui().reopen_item->isEnabled());
 
     // A rebuild replaces the entries instead of adding to them.
     w.rebuild_reopen_menu();
     w.rebuild_reopen_menu();
-    EXPECT_EQ(w.reopen_menu->actions().size(), 3);
-    EXPECT_EQ(w.reopen_items.size(), 3u);
+    EXPECT_EQ(ui().reopen_menu->actions().size(), 3);
+    EXPECT_EQ(probe().reopen_items().size(), 3u);
 }
 
 TEST_F(ReopenMenu, OneEntryLeavesReopenDisabled) {
     put("file0", "/levels/only.dat");
     MainWindow& w = restart();
     EXPECT_EQ(captions(), QStringList({"/levels/only.dat"}));
-    EXPECT_FALSE(w.reopen_item->isEnabled());
+    EXPECT_FALSE(ui().reopen_item->isEnabled());
     put("file1", "/levels/two.dat");
     w.rebuild_reopen_menu();
-    EXPECT_TRUE(w.reopen_item->isEnabled());
+    EXPECT_TRUE(ui().reopen_item->isEnabled());
 }
 
 TEST_F(ReopenMenu, ValueOfAnotherTypeStopsTheRebuildWithItsMessage) {
@@ -87,24 +87,24 @@ TEST_F(ReopenMenu, ValueOfAnotherTypeStopsTheRebuildWithItsMessage) {
     // Entries made before the failure stay, and there is still one element per listed name:
     // element i stands for the i-th value, those not reached stay empty.
     EXPECT_EQ(captions(), QStringList({"/levels/c.dat"}));
-    ASSERT_EQ(w.reopen_items.size(), 3u);
-    EXPECT_EQ(w.reopen_items[0], nullptr);
-    EXPECT_EQ(w.reopen_items[1], nullptr);
-    ASSERT_NE(w.reopen_items[2], nullptr);
-    EXPECT_EQ(w.reopen_items[2]->file_path, "/levels/c.dat");
+    ASSERT_EQ(probe().reopen_items().size(), 3u);
+    EXPECT_EQ(probe().reopen_items()[0], nullptr);
+    EXPECT_EQ(probe().reopen_items()[1], nullptr);
+    ASSERT_NE(probe().reopen_items()[2], nullptr);
+    EXPECT_EQ(probe().reopen_items()[2]->file_path, "/levels/c.dat");
 
     // Such a value never keeps a good file from entering the list or from being closed.
     const QString good = put_file("good.dat", make_classic_image(3));
     open(good);
-    EXPECT_TRUE(w.coll.collection_loaded);
-    EXPECT_TRUE(w.reopen_item->isEnabled());  // the menu changes of the open count three names
+    EXPECT_TRUE(coll().collection_loaded);
+    EXPECT_TRUE(ui().reopen_item->isEnabled());  // the menu changes of the open count three names
     {
         SettingsStore reg;
         ASSERT_TRUE(reg.open_key(kKey, true));
         EXPECT_EQ(reg.read_string("file3"), good.toStdString());
     }
     EXPECT_TRUE(w.close_collection());
-    EXPECT_FALSE(w.coll.collection_loaded);
+    EXPECT_FALSE(coll().collection_loaded);
 }
 
 // Two editors adding paths and rebuilding at once, as Close does: each addition drops the oldest
@@ -146,9 +146,9 @@ TEST_F(ReopenMenu, TwoEditorsAddingAndRebuildingNeverFail) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
     EXPECT_EQ(messages(), QStringList()) << "after " << rebuilds << " rebuilds";
-    EXPECT_TRUE(w.frame_timer->enabled());
+    EXPECT_TRUE(ui().frame_timer->enabled());
     w.rebuild_reopen_menu();
-    EXPECT_EQ(w.reopen_items.size(), 25u);
+    EXPECT_EQ(probe().reopen_items().size(), 25u);
     QStringList shown = captions();
     shown.removeDuplicates();
     EXPECT_EQ(shown.size(), 25);
@@ -158,7 +158,7 @@ TEST_F(ReopenMenu, MissingFileKeepsTheCollectionAndDropsTheValue) {
     const QString good = put_file("good.dat", make_classic_image(3));
     open(good);
     MainWindow& w = win();
-    ASSERT_TRUE(w.coll.collection_loaded);
+    ASSERT_TRUE(coll().collection_loaded);
     const QString gone = QString::fromStdString(files.file("gone.dat"));
     put("file7", gone.toStdString());
     w.rebuild_reopen_menu();
@@ -168,9 +168,9 @@ TEST_F(ReopenMenu, MissingFileKeepsTheCollectionAndDropsTheValue) {
     ASSERT_NE(item, nullptr);
     item->trigger();
     EXPECT_EQ(messages(), QStringList({"File not found \"" + gone + "\""}));
-    EXPECT_TRUE(w.open_dialog.file_name.isEmpty());
-    EXPECT_TRUE(w.coll.collection_loaded);  // not closed
-    EXPECT_TRUE(w.frame_timer->enabled());  // a notice turns it on again
+    EXPECT_TRUE(coll().path.isEmpty());
+    EXPECT_TRUE(coll().collection_loaded);  // not closed
+    EXPECT_TRUE(ui().frame_timer->enabled());  // a notice turns it on again
     for (const std::string& p : listed_paths()) EXPECT_NE(p, gone.toStdString());
     // The entry stays until the next rebuild; choosing it again only shows the notice.
     ASSERT_EQ(entry(gone), item);
@@ -188,19 +188,19 @@ TEST_F(ReopenMenu, PathNotUtf8KeepsItsBytes) {
     put("file0", gone_replaced);
     put("file1", gone);
     put("file2", name);
-    MainWindow& w = restart();
-    ASSERT_EQ(w.reopen_items.size(), 3u);
-    EXPECT_EQ(w.reopen_items[2]->text(), QString::fromStdString(files.file("caf\xEF\xBF\xBD.dat")));
+    restart();
+    ASSERT_EQ(probe().reopen_items().size(), 3u);
+    EXPECT_EQ(probe().reopen_items()[2]->text(), QString::fromStdString(files.file("caf\xEF\xBF\xBD.dat")));
 
-    w.reopen_items[1]->trigger();
+    probe().reopen_items()[1]->trigger();
     EXPECT_EQ(messages(), QStringList({"File not found \"" + QString::fromStdString(gone_replaced) + "\""}));
     EXPECT_EQ(listed_paths(), (std::vector<std::string>{gone_replaced, name}));
 
-    w.reopen_items[2]->trigger();
+    probe().reopen_items()[2]->trigger();
     EXPECT_EQ(messages().size(), 1);
-    ASSERT_TRUE(w.coll.collection_loaded);
-    EXPECT_EQ(w.coll.levels.size(), 3u);
-    EXPECT_EQ(path_bytes(w.open_dialog.file_name), name);
+    ASSERT_TRUE(coll().collection_loaded);
+    EXPECT_EQ(coll().levels.size(), 3u);
+    EXPECT_EQ(path_bytes(coll().path), name);
 
     {
         SettingsStore reg;
@@ -213,10 +213,10 @@ TEST_F(ReopenMenu, PathNotUtf8KeepsItsBytes) {
     ASSERT_TRUE(reg.open_key("\\Software\\Vosko\\quarvedt", false));
     EXPECT_EQ(reg.read_string("openfile"), name);
     // and the next start opens it again
-    MainWindow& again = restart();
+    restart();
     show();
-    EXPECT_TRUE(again.coll.collection_loaded);
-    EXPECT_EQ(path_bytes(again.open_dialog.file_name), name);
+    EXPECT_TRUE(coll().collection_loaded);
+    EXPECT_EQ(path_bytes(coll().path), name);
 }
 
 TEST_F(ReopenMenu, ChosenFileOpensAfterTheSavePrompt) {
@@ -225,8 +225,8 @@ TEST_F(ReopenMenu, ChosenFileOpensAfterTheSavePrompt) {
     open(first);
     open(second);
     MainWindow& w = win();
-    ASSERT_EQ(w.open_dialog.file_name, second);
-    w.coll.collection_modified = true;
+    ASSERT_EQ(coll().path, second);
+    coll().collection_modified = true;
     dialogs().records.clear();
     dialogs().answers.push_back(false);  // do not save
 
@@ -237,16 +237,16 @@ TEST_F(ReopenMenu, ChosenFileOpensAfterTheSavePrompt) {
 
     ASSERT_FALSE(dialogs().records.empty());
     EXPECT_EQ(dialogs().records[0].kind, ScriptedDialogs::Record::Question);
-    EXPECT_EQ(w.open_dialog.file_name, first);
-    EXPECT_EQ(w.open_dialog.title, "Open");
-    EXPECT_TRUE(w.coll.collection_loaded);
-    EXPECT_EQ(w.coll.levels.size(), 3u);
+    EXPECT_EQ(coll().path, first);
+    EXPECT_EQ(probe().open_dialog().title, "Open");
+    EXPECT_TRUE(coll().collection_loaded);
+    EXPECT_EQ(coll().levels.size(), 3u);
     EXPECT_EQ(listed_paths().back(), first.toStdString());  // newest again
-    EXPECT_EQ(w.reopen_menu->actions().size(), 2);
-    EXPECT_EQ(w.reopen_menu->actions()[0]->text(), second);  // Close put the closed one on top,
+    EXPECT_EQ(ui().reopen_menu->actions().size(), 2);
+    EXPECT_EQ(ui().reopen_menu->actions()[0]->text(), second);  // Close put the closed one on top,
     // and the open of first added it after that rebuild: the menu shows it at the next one.
     w.rebuild_reopen_menu();
-    EXPECT_EQ(w.reopen_menu->actions()[0]->text(), first);
+    EXPECT_EQ(ui().reopen_menu->actions()[0]->text(), first);
 }
 
 // Through the menu itself: the menu activates an entry that Close frees on the way.
@@ -255,17 +255,16 @@ TEST_F(ReopenMenu, ChosenFromTheOpenSubmenu) {
     const QString second = put_file("second.dat", make_classic_image(5));
     open(first);
     open(second);
-    MainWindow& w = win();
     show();
-    w.reopen_menu->popup(QPoint(0, 0));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.reopen_menu, 1000));
+    ui().reopen_menu->popup(QPoint(0, 0));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(ui().reopen_menu, 1000));
     ReopenMenuItem* item = entry(first);
     ASSERT_NE(item, nullptr);
-    const QRect where = w.reopen_menu->actionGeometry(item);
+    const QRect where = ui().reopen_menu->actionGeometry(item);
     ASSERT_FALSE(where.isEmpty());
-    QTest::mouseClick(w.reopen_menu, Qt::LeftButton, Qt::NoModifier, where.center());
-    EXPECT_EQ(w.open_dialog.file_name, first);
-    EXPECT_EQ(w.coll.levels.size(), 3u);
+    QTest::mouseClick(ui().reopen_menu, Qt::LeftButton, Qt::NoModifier, where.center());
+    EXPECT_EQ(coll().path, first);
+    EXPECT_EQ(coll().levels.size(), 3u);
 }
 
 TEST_F(ReopenMenu, FailedSaveKeepsTheOpenCollection) {
@@ -273,17 +272,16 @@ TEST_F(ReopenMenu, FailedSaveKeepsTheOpenCollection) {
     const QString current = put_file("current.dat", make_classic_image(3));
     open(other);
     open(current);
-    MainWindow& w = win();
-    w.coll.collection_modified = true;
+    coll().collection_modified = true;
     // The current file's place is taken by a folder: the save cannot write it.
     std::filesystem::remove(files.file("current.dat"));
     std::filesystem::create_directory(files.file("current.dat"));
     dialogs().answers.push_back(true);  // save
 
     entry(other)->trigger();
-    EXPECT_EQ(w.open_dialog.file_name, current);
-    EXPECT_TRUE(w.coll.collection_modified);
-    EXPECT_EQ(w.coll.levels.size(), 3u);
+    EXPECT_EQ(coll().path, current);
+    EXPECT_TRUE(coll().collection_modified);
+    EXPECT_EQ(coll().levels.size(), 3u);
 }
 
 }  // namespace

@@ -191,8 +191,8 @@ protected:
         Read r;
         r.placement = QRect(w.pos(), w.size());
         r.maximized = (w.windowState() & Qt::WindowMaximized) != 0;
-        for (const QAction* a : w.reopen_menu->actions()) r.reopen << a->text();
-        r.reopen_elements = w.reopen_items.size();
+        for (const QAction* a : ui().reopen_menu->actions()) r.reopen << a->text();
+        r.reopen_elements = probe().reopen_items().size();
         return r;
     }
 };
@@ -208,9 +208,9 @@ TEST_F(SettingsFiles, EachFileIsReadAndWhatTheProgramDoesNotOwnStays) {
         MainWindow& w = restart();
         Read got = read_now(w);
         show();
-        got.file_open = w.coll.collection_loaded;
-        got.current_path = w.open_dialog.file_name;
-        got.level_index = w.level_list->currentIndex();
+        got.file_open = coll().collection_loaded;
+        got.current_path = coll().path;
+        got.level_index = ui().level_list->currentIndex();
         got.messages = messages();
 
         auto expand = [&](QString s) {
@@ -257,10 +257,10 @@ TEST_F(SettingsFiles, ALockHeldElsewhereDoesNotFreezeExit) {
     const QString file = put_file("levels.dat", plain_classic(3));
     open(file);
     show();
-    ASSERT_TRUE(win().coll.collection_loaded);
+    ASSERT_TRUE(coll().collection_loaded);
     const std::string before = text_of(store());
-    win().coll.collection_buf[10] = 5;
-    win().coll.collection_modified = true;
+    coll().collection_buf[10] = 5;
+    coll().collection_modified = true;
     HeldFileLock holder(store() + ".lock");
     ASSERT_TRUE(holder.held());
     dialogs().records.clear();
@@ -285,11 +285,11 @@ TEST_F(SettingsFiles, AReadOnlyFileStaysAndALinkIsFollowed) {
                                              "@FILE@", file.toStdString());
     put_store(settings);
     ASSERT_EQ(chmod(store().c_str(), 0444), 0);
-    MainWindow& w = restart();
+    restart();
     show();
-    EXPECT_EQ(w.level_list->currentIndex(), 2);
-    w.level_list->setCurrentIndex(4);
-    emit w.level_list->activated(4);
+    EXPECT_EQ(ui().level_list->currentIndex(), 2);
+    ui().level_list->setCurrentIndex(4);
+    emit ui().level_list->activated(4);
     EXPECT_TRUE(close_window());
     EXPECT_EQ(text_of(store()), settings);
     EXPECT_TRUE(messages().isEmpty()) << messages().join("|").toStdString();
@@ -299,10 +299,10 @@ TEST_F(SettingsFiles, AReadOnlyFileStaysAndALinkIsFollowed) {
     ASSERT_TRUE(write_file(target, std::vector<uint8_t>(settings.begin(), settings.end())));
     fs::remove(store());
     ASSERT_EQ(symlink(target.c_str(), store().c_str()), 0);
-    MainWindow& again = restart();
+    restart();
     show();
-    again.level_list->setCurrentIndex(4);
-    emit again.level_list->activated(4);
+    ui().level_list->setCurrentIndex(4);
+    emit ui().level_list->activated(4);
     EXPECT_TRUE(close_window());
     struct stat st {};
     ASSERT_EQ(lstat(store().c_str(), &st), 0);

@@ -59,9 +59,9 @@ protected:
     void load(const std::vector<uint8_t>& image, const std::string& name = "levels.dat") {
         open_image(image, name);
         if (HasFatalFailure()) return;
-        geometry_ = LevelGeometry::of(win().coll);
+        geometry_ = LevelGeometry::of(coll());
     }
-    DrawingSurface* view() { return win().map_view; }
+    DrawingSurface* view() { return ui().map_view; }
 
     // A right click at p. While the popup is up, in_popup runs with it (then it is dismissed,
     // unless in_popup chose an item). Returns whether a popup opened.
@@ -85,14 +85,14 @@ protected:
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
     }
 
-    uint8_t info(int k) { return win().coll.collection_buf[size_t(geometry_.info_offset(1, k))]; }
+    uint8_t info(int k) { return coll().collection_buf[size_t(geometry_.info_offset(1, k))]; }
     // Bytes 0..5 of slot k (1..7) in the image, and the same in the record's table.
     std::vector<uint8_t> slot(int k) {
         std::vector<uint8_t> out;
         for (int b = 0; b < 6; ++b) out.push_back(info(32 + 6 * (k - 1) + b));
         return out;
     }
-    std::string& table() { return win().coll.levels[0].port_table; }
+    std::string& table() { return coll().levels[0].port_table; }
     // The record's table and the image's info bytes 31..73 agree.
     ::testing::AssertionResult table_in_image() {
         for (int i = 0; i < 43; ++i)
@@ -101,13 +101,12 @@ protected:
         return ::testing::AssertionSuccess();
     }
     std::vector<bool> marks() {
-        MainWindow& w = win();
-        return {w.gravity_on->isChecked(),  w.freeze_zonks_on->isChecked(),  w.freeze_enemies_on->isChecked(),
-                w.gravity_off->isChecked(), w.freeze_zonks_off->isChecked(), w.freeze_enemies_off->isChecked()};
+        return {ui().gravity_on->isChecked(),  ui().freeze_zonks_on->isChecked(),  ui().freeze_enemies_on->isChecked(),
+                ui().gravity_off->isChecked(), ui().freeze_zonks_off->isChecked(), ui().freeze_enemies_off->isChecked()};
     }
     std::vector<uint8_t> image() {
-        const auto& buf = win().coll.collection_buf;
-        return std::vector<uint8_t>(buf.begin(), buf.begin() + win().coll.collection_size);
+        const auto& buf = coll().collection_buf;
+        return std::vector<uint8_t>(buf.begin(), buf.begin() + coll().collection_size);
     }
 
     LevelGeometry geometry_;
@@ -122,7 +121,7 @@ TEST_F(PortTest, PopupOpensAtThePointerAndItsItemSetsTheFlag) {
     QPoint shown_at;
     std::vector<bool> shown_marks;
     const bool opened = right_click(p, [&](QMenu* menu) {
-        EXPECT_EQ(menu, w.port_menu);
+        EXPECT_EQ(menu, ui().port_menu);
         shown_at = menu->pos();
         shown_marks = marks();
         if (const QString dir = qEnvironmentVariable("QUARVEL_SHOTS"); !dir.isEmpty()) {
@@ -134,42 +133,41 @@ TEST_F(PortTest, PopupOpensAtThePointerAndItsItemSetsTheFlag) {
             QDir().mkpath(dir);
             EXPECT_TRUE(shot.save(dir + QStringLiteral("/specport_popup.png")));
         }
-        choose(menu, w.freeze_zonks_on);
+        choose(menu, ui().freeze_zonks_on);
     });
     ASSERT_TRUE(opened);
     EXPECT_EQ(shown_at, view()->mapToGlobal(p));
     EXPECT_EQ(shown_marks, kAllOff);
-    EXPECT_EQ(w.ed.port_slot, 3);
+    EXPECT_EQ(ed().port_slot, 3);
     EXPECT_EQ(info(31), 3);
     // Position 2 * (1 * 60 + 3) = 126, high byte first; byte 5 keeps what the slot held.
     EXPECT_EQ(slot(3), (std::vector<uint8_t>{0x00, 0x7E, 0, 2, 0, 0}));
     EXPECT_TRUE(table_in_image());
-    EXPECT_TRUE(w.coll.collection_modified);
-    EXPECT_FALSE(w.ed.right_down);
+    EXPECT_TRUE(coll().collection_modified);
+    EXPECT_FALSE(ed().right_down);
     // The chosen item did not keep a mark of its own: the marks are still those of the preparation.
     EXPECT_EQ(marks(), kAllOff);
     EXPECT_TRUE(messages().isEmpty()) << messages().join("|").toStdString();
 
     // The same cell again: its entry is found, the popup shows its flags, nothing is written.
-    w.coll.collection_modified = false;
+    coll().collection_modified = false;
     const std::vector<uint8_t> before = image();
     ASSERT_TRUE(right_click(p, [&](QMenu*) { shown_marks = marks(); }));
     EXPECT_EQ(shown_marks, (std::vector<bool>{false, true, false, true, false, true}));
     EXPECT_EQ(image(), before);
-    EXPECT_FALSE(w.coll.collection_modified);
+    EXPECT_FALSE(coll().collection_modified);
 }
 
 TEST_F(PortTest, NewEntryStaysWhenThePopupIsDismissed) {
     load(port_image({{5, 5}, {6, 6}, {23, 59}}, {{5, 5}, {6, 6}}));
-    MainWindow& w = win();
     // Byte 5 of slot 3 holds something of its own.
     const int spare = 32 + 6 * 2 + 5;
-    w.coll.collection_buf[size_t(geometry_.info_offset(1, spare))] = 0x99;
+    coll().collection_buf[size_t(geometry_.info_offset(1, spare))] = 0x99;
     table()[size_t(spare - 31)] = char(0x99);
     ASSERT_TRUE(right_click(at(23, 59)));
     EXPECT_EQ(info(31), 3);
     EXPECT_EQ(slot(3), (std::vector<uint8_t>{0x0B, 0x3E, 0, 0, 0, 0x99}));
-    EXPECT_TRUE(w.coll.collection_modified);
+    EXPECT_TRUE(coll().collection_modified);
     EXPECT_EQ(marks(), kAllOff);
 }
 
@@ -177,12 +175,12 @@ TEST_F(PortTest, StaleEntriesAreDroppedAndTheClickedOneIsEditedAtItsNewSlot) {
     load(port_image({{2, 2}, {3, 3}, {4, 4}}, {{2, 2}, {3, 3, 1, 2, 1, 0x11}, {4, 4, 1, 0, 1, 0x22}}));
     MainWindow& w = win();
     // Paint over slot 1's cell.
-    w.ed.chosen_tile = 2;
-    w.tool_chosen(w.single_tool);
+    ed().chosen_tile = 2;
+    w.tool_chosen(ui().single_tool);
     QTest::mouseClick(view(), Qt::LeftButton, {}, at(2, 2));
     w.clear_cursor_image();
     w.clear_tool();
-    w.coll.collection_modified = false;
+    coll().collection_modified = false;
 
     std::vector<bool> shown;
     ASSERT_TRUE(right_click(at(4, 4), [&](QMenu*) { shown = marks(); }));
@@ -192,11 +190,11 @@ TEST_F(PortTest, StaleEntriesAreDroppedAndTheClickedOneIsEditedAtItsNewSlot) {
     EXPECT_EQ(slot(1), (std::vector<uint8_t>{uint8_t(p33 >> 8), uint8_t(p33), 1, 2, 1, 0x77}));
     EXPECT_EQ(slot(2), (std::vector<uint8_t>{uint8_t(p44 >> 8), uint8_t(p44), 1, 0, 1, 0x11}));
     EXPECT_EQ(slot(3), (std::vector<uint8_t>{0, 0, 0, 0, 0, 0x22}));
-    EXPECT_TRUE(w.coll.collection_modified);
-    EXPECT_EQ(w.ed.port_slot, 2);
+    EXPECT_TRUE(coll().collection_modified);
+    EXPECT_EQ(ed().port_slot, 2);
 
     // The popup's items now change slot 2.
-    w.port_item_clicked(w.gravity_off);
+    w.port_item_clicked(ui().gravity_off);
     EXPECT_EQ(slot(2)[2], 0);
     EXPECT_EQ(slot(1)[2], 1);
     EXPECT_TRUE(table_in_image());
@@ -216,15 +214,15 @@ TEST_F(PortTest, AnEighthPortTakesTheSeventhSlot) {
     const int pos = 2 * (9 * 60 + 9);
     EXPECT_EQ(slot(7), (std::vector<uint8_t>{uint8_t(pos >> 8), uint8_t(pos), 0, 0, 0, 0x77}));
     EXPECT_EQ(slot(6)[1], uint8_t(2 * (5 * 60 + 10)));
-    EXPECT_EQ(win().ed.port_slot, 7);
+    EXPECT_EQ(ed().port_slot, 7);
 }
 
 TEST_F(PortTest, ItemsWriteTheirByteAndMarkOnlyRealChanges) {
     load(port_image({{1, 1}}, {{1, 1, 5, 0, 0}}));
     MainWindow& w = win();
     ASSERT_TRUE(right_click(at(1, 1)));
-    ASSERT_EQ(w.ed.port_slot, 1);
-    EXPECT_FALSE(w.coll.collection_modified);  // a found entry, nothing stale
+    ASSERT_EQ(ed().port_slot, 1);
+    EXPECT_FALSE(coll().collection_modified);  // a found entry, nothing stale
 
     struct Step {
         QAction* item;
@@ -233,30 +231,29 @@ TEST_F(PortTest, ItemsWriteTheirByteAndMarkOnlyRealChanges) {
         bool modifies;
     };
     const Step steps[] = {
-        {w.freeze_zonks_on, 3, 2, true},     {w.freeze_zonks_on, 3, 2, false}, {w.gravity_off, 2, 0, true},
-        {w.freeze_enemies_on, 4, 1, true},   {w.gravity_on, 2, 1, true},      {w.freeze_enemies_off, 4, 0, true},
-        {w.freeze_zonks_off, 3, 0, true},
+        {ui().freeze_zonks_on, 3, 2, true},     {ui().freeze_zonks_on, 3, 2, false}, {ui().gravity_off, 2, 0, true},
+        {ui().freeze_enemies_on, 4, 1, true},   {ui().gravity_on, 2, 1, true},      {ui().freeze_enemies_off, 4, 0, true},
+        {ui().freeze_zonks_off, 3, 0, true},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.item->objectName().toStdString());
-        w.coll.collection_modified = false;
+        coll().collection_modified = false;
         w.port_item_clicked(s.item);
         EXPECT_EQ(slot(1)[size_t(s.byte)], s.value);
-        EXPECT_EQ(w.coll.collection_modified, s.modifies);
+        EXPECT_EQ(coll().collection_modified, s.modifies);
         EXPECT_TRUE(table_in_image());
     }
     // The level-wide flags are not the popup's.
-    EXPECT_EQ(w.coll.levels[0].gravity, true);
+    EXPECT_EQ(coll().levels[0].gravity, true);
     EXPECT_EQ(info(4), 1);
 }
 
 TEST_F(PortTest, OtherCellsAndEdgesOpenNoPopup) {
     load(port_image({{0, 0}, {23, 59}}, {}));
-    MainWindow& w = win();
     const std::vector<uint8_t> before = image();
     // A cell without a special-port tile.
     EXPECT_FALSE(right_click(at(3, 3)));
-    EXPECT_FALSE(w.ed.right_down);
+    EXPECT_FALSE(ed().right_down);
     // Just past the grid's right and bottom edges.
     EXPECT_FALSE(right_click(QPoint(16 + 60 * 16, 16 + 23 * 16)));
     EXPECT_FALSE(right_click(QPoint(16 + 59 * 16, 16 + 24 * 16)));
@@ -264,7 +261,7 @@ TEST_F(PortTest, OtherCellsAndEdgesOpenNoPopup) {
     EXPECT_FALSE(right_click(QPoint(15, 16)));
     EXPECT_FALSE(right_click(QPoint(16, 15)));
     EXPECT_EQ(image(), before);
-    EXPECT_FALSE(w.coll.collection_modified);
+    EXPECT_FALSE(coll().collection_modified);
     // The first pixel of the grid is cell (0, 0); the last one is cell (23, 59).
     EXPECT_TRUE(right_click(QPoint(16, 16)));
     EXPECT_TRUE(right_click(QPoint(16 + 60 * 16 - 1, 16 + 24 * 16 - 1)));
@@ -276,13 +273,12 @@ TEST_F(PortTest, OtherCellsAndEdgesOpenNoPopup) {
 
 TEST_F(PortTest, ScrollingDragThatEndsOnAPortOpensThePopupThere) {
     load(port_image({{4, 4}}, {}));
-    MainWindow& w = win();
     QTest::mousePress(view(), Qt::RightButton, Qt::ShiftModifier, QPoint(100, 100));
     QMouseEvent drag(QEvent::MouseMove, QPointF(120, 110), QPointF(view()->mapToGlobal(QPoint(120, 110))),
                      Qt::NoButton, Qt::RightButton, Qt::ShiftModifier);
     QApplication::sendEvent(view(), &drag);
-    ASSERT_DOUBLE_EQ(w.sprite_engine.root.x(), 36.0);
-    ASSERT_DOUBLE_EQ(w.sprite_engine.root.y(), 26.0);
+    ASSERT_DOUBLE_EQ(probe().sprite_engine().root.x(), 36.0);
+    ASSERT_DOUBLE_EQ(probe().sprite_engine().root.y(), 26.0);
     const QPoint over(36 + 4 * 16 + 3, 26 + 4 * 16 + 3);
     bool opened = false;
     QPoint shown_at;
@@ -306,14 +302,14 @@ TEST_F(PortTest, ZtvLevelHasNoTableAndTheClickWritesNothing) {
     set_tile(img, g, 1, 2, 2, 13);
     load(img, "levels.ztv");
     MainWindow& w = win();
-    ASSERT_EQ(w.coll.levels[0].tiles[2][2], 13);
+    ASSERT_EQ(coll().levels[0].tiles[2][2], 13);
     const std::vector<uint8_t> before = image();
     EXPECT_FALSE(right_click(at(2, 2)));
     EXPECT_EQ(image(), before);
-    EXPECT_FALSE(w.coll.collection_modified);
-    EXPECT_TRUE(w.coll.levels[0].port_table.empty());
+    EXPECT_FALSE(coll().collection_modified);
+    EXPECT_TRUE(coll().levels[0].port_table.empty());
     // An item chosen anyway (no popup was prepared) touches nothing either.
-    w.port_item_clicked(w.gravity_on);
+    w.port_item_clicked(ui().gravity_on);
     EXPECT_EQ(image(), before);
     EXPECT_TRUE(messages().isEmpty()) << messages().join("|").toStdString();
 }
@@ -325,17 +321,17 @@ TEST_F(PortTest, NoCurrentLevelHitsNothingQuietly) {
     MainWindow& w = win();
     ASSERT_EQ(w.current_index(), -1);
     // No level was ever shown, so the view offset is (0, 0).
-    ASSERT_DOUBLE_EQ(w.sprite_engine.root.y(), 0.0);
+    ASSERT_DOUBLE_EQ(probe().sprite_engine().root.y(), 0.0);
     const std::vector<uint8_t> before = image();
     for (QPoint p : {QPoint(40, -3), QPoint(40, 40), QPoint(0, 0)}) {
-        w.ed.rect_dragging = true;
-        w.frame_timer->set_enabled(true);
+        ed().rect_dragging = true;
+        ui().frame_timer->set_enabled(true);
         EXPECT_FALSE(right_click(p)) << p.x() << "," << p.y();
         EXPECT_TRUE(messages().isEmpty()) << messages().join("|").toStdString();
-        EXPECT_TRUE(w.frame_timer->enabled());
-        EXPECT_FALSE(w.ed.right_down);
-        EXPECT_TRUE(w.ed.rect_dragging);
-        EXPECT_FALSE(w.coll.collection_modified);
+        EXPECT_TRUE(ui().frame_timer->enabled());
+        EXPECT_FALSE(ed().right_down);
+        EXPECT_TRUE(ed().rect_dragging);
+        EXPECT_FALSE(coll().collection_modified);
         EXPECT_EQ(image(), before);
     }
 }

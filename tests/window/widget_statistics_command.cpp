@@ -32,13 +32,13 @@ protected:
             QTest::keyClick(modal, key);
         });
         timer.start(0);
-        win().statistics_item->trigger();
+        ui().statistics_item->trigger();
         return came_up;
     }
     void select_level(int n) {
         {
-            const QSignalBlocker quiet(win().level_list);
-            win().level_list->setCurrentIndex(n - 1);
+            const QSignalBlocker quiet(ui().level_list);
+            ui().level_list->setCurrentIndex(n - 1);
         }
         win().level_chosen();
     }
@@ -54,12 +54,12 @@ TEST_F(StatisticsMenu, NothingWithoutACollection) {
 TEST_F(StatisticsMenu, CountsTheCurrentLevelWithUnsavedEdits) {
     open(put_file("five.dat", make_classic_image(5)));
     MainWindow& w = win();
-    ASSERT_TRUE(w.coll.collection_loaded);
+    ASSERT_TRUE(coll().collection_loaded);
     select_level(3);
-    ASSERT_EQ(w.current_level(), &w.coll.levels[2]);
+    ASSERT_EQ(w.current_level(), &coll().levels[2]);
     // Edits in memory count: a cell painted with code 40, and a code above 40 as a file may hold.
-    w.coll.levels[2].tiles[1][1] = 40;
-    w.coll.levels[2].tiles[1][2] = 77;
+    coll().levels[2].tiles[1][1] = 40;
+    coll().levels[2].tiles[1][2] = 77;
 
     std::array<int, 41> expected{};
     for (int r = 0; r < 24; ++r)
@@ -86,10 +86,9 @@ TEST_F(StatisticsMenu, CountsTheCurrentLevelWithUnsavedEdits) {
 
 TEST_F(StatisticsMenu, NoSelectedLevelShowsZeros) {
     open(put_file("five.dat", make_classic_image(5)));
-    MainWindow& w = win();
     {
-        const QSignalBlocker quiet(w.level_list);
-        w.level_list->setCurrentIndex(-1);
+        const QSignalBlocker quiet(ui().level_list);
+        ui().level_list->setCurrentIndex(-1);
     }
     std::array<int, 41> shown;
     shown.fill(-1);

@@ -45,28 +45,29 @@ struct WindowState {
 };
 
 WindowState state_of(MainWindow& w) {
+    const MainWindowProbe probe(w);
     WindowState s;
-    s.format = w.coll.file_format;
-    for (int i = 0; i < 5; ++i) s.panels << w.status_panels->panel_text(i);
-    s.save = w.save_item->isEnabled();
-    s.save_as = w.save_as_item->isEnabled();
-    s.close = w.close_item->isEnabled();
-    s.copy_level = w.copy_level_button->isEnabled();
-    s.level_toolbar = w.level_bar->isEnabled();
+    s.format = probe.coll().file_format;
+    for (int i = 0; i < 5; ++i) s.panels << probe.ui().status_panels->panel_text(i);
+    s.save = probe.ui().save_item->isEnabled();
+    s.save_as = probe.ui().save_as_item->isEnabled();
+    s.close = probe.ui().close_item->isEnabled();
+    s.copy_level = probe.ui().copy_level_button->isEnabled();
+    s.level_toolbar = probe.ui().level_bar->isEnabled();
     s.title = w.windowTitle();
-    s.path = w.open_dialog.file_name;
-    s.loaded = w.coll.collection_loaded;
-    s.level_loaded = w.coll.level_loaded;
-    s.modified = w.coll.collection_modified;
-    s.image.assign(w.coll.collection_buf.begin(), w.coll.collection_buf.begin() + w.coll.collection_size);
-    s.levels = w.coll.levels.size();
-    for (int i = 0; i < w.level_list->count(); ++i) s.level_list << w.level_list->itemText(i);
-    s.current = w.level_list->currentIndex();
-    s.cell_sprites = w.sprite_engine.root.count() - (w.ed.cursor_image ? 1 : 0);
-    for (TileSprite* g : w.ed.group_cursor_images) s.cell_sprites -= g ? 1 : 0;
-    s.vx = w.sprite_engine.root.x();
-    s.vy = w.sprite_engine.root.y();
-    s.frame_timer = w.frame_timer->enabled();
+    s.path = probe.coll().path;
+    s.loaded = probe.coll().collection_loaded;
+    s.level_loaded = probe.coll().level_loaded;
+    s.modified = probe.coll().collection_modified;
+    s.image.assign(probe.coll().collection_buf.begin(), probe.coll().collection_buf.begin() + probe.coll().collection_size);
+    s.levels = probe.coll().levels.size();
+    for (int i = 0; i < probe.ui().level_list->count(); ++i) s.level_list << probe.ui().level_list->itemText(i);
+    s.current = probe.ui().level_list->currentIndex();
+    s.cell_sprites = probe.sprite_engine().root.count() - (probe.ed().cursor_image ? 1 : 0);
+    for (TileSprite* g : probe.ed().group_cursor_images) s.cell_sprites -= g ? 1 : 0;
+    s.vx = probe.sprite_engine().root.x();
+    s.vy = probe.sprite_engine().root.y();
+    s.frame_timer = probe.ui().frame_timer->enabled();
     return s;
 }
 
@@ -103,18 +104,18 @@ std::vector<size_t> differing_bytes(const std::vector<uint8_t>& a, const std::ve
 
 class StoppedCloseTest : public WindowTest {
 protected:
-    DrawingSurface* view() { return win().map_view; }
+    DrawingSurface* view() { return ui().map_view; }
 
     // Chooses tile code on the palette and paints cell (row, col) with one left click.
     void paint(int row, int col, int code) {
         for (const PaletteButtonInfo& info : kPaletteButtons) {
             if (info.code != code) continue;
-            auto* b = win().palette_bar->findChild<QToolButton*>(QString::fromLatin1(info.name));
+            auto* b = ui().palette_bar->findChild<QToolButton*>(QString::fromLatin1(info.name));
             ASSERT_NE(b, nullptr) << info.name;
             QTest::mouseClick(b, Qt::LeftButton);
             break;
         }
-        ASSERT_EQ(win().ed.chosen_tile, code);
+        ASSERT_EQ(ed().chosen_tile, code);
         QTest::mouseMove(view(), at(row, col));
         QTest::mousePress(view(), Qt::LeftButton, Qt::NoModifier, at(row, col));
         QTest::mouseRelease(view(), Qt::LeftButton, Qt::NoModifier, at(row, col));
@@ -155,8 +156,8 @@ TEST_F(StoppedCloseTest, EveryWayCloseStopsLeavesTheWindowAsItWas) {
          [](MainWindow&, const std::string&, const QString& path) { fs::remove(path.toStdString()); },
          [](const QString& path) { return "The file is not saved \"" + path + "\": "; }, true},
         {"no name to save under",
-         [](MainWindow& w, const std::string&, const QString&) { w.open_dialog.file_name.clear(); },
-         [](MainWindow& w, const std::string&, const QString& path) { w.open_dialog.file_name = path; },
+         [](MainWindow& w, const std::string&, const QString&) { MainWindowProbe(w).coll().path.clear(); },
+         [](MainWindow& w, const std::string&, const QString& path) { MainWindowProbe(w).coll().path = path; },
          [](const QString&) { return QStringLiteral("Declare a name of the file"); }, false},
         {"the question box fails (step 4)",
          [this](MainWindow&, const std::string&, const QString&) {
@@ -191,13 +192,13 @@ TEST_F(StoppedCloseTest, EveryWayCloseStopsLeavesTheWindowAsItWas) {
             ASSERT_TRUE(write_file(path.toStdString(), c.image));
             show();
             open(path);
-            ASSERT_TRUE(w.coll.collection_loaded);
+            ASSERT_TRUE(coll().collection_loaded);
             ASSERT_EQ(c.image[size_t(c.first_offset)], 2);
             ASSERT_EQ(c.image[size_t(c.second_offset)], 2);
 
             paint(2, 3, 4);
             if (HasFatalFailure()) return;
-            ASSERT_TRUE(w.coll.collection_modified);
+            ASSERT_TRUE(coll().collection_modified);
             w.frame_tick(0);  // the caption's "*"
             const WindowState before = state_of(w);
             ASSERT_EQ(before.panels[0].toStdString(), c.panel0);
@@ -211,11 +212,11 @@ TEST_F(StoppedCloseTest, EveryWayCloseStopsLeavesTheWindowAsItWas) {
             dialogs().records.clear();
             dialogs().answers.push_back(true);
             QString panel0_at_message = QStringLiteral("(no message)");
-            dialogs().on_message = [&](const QString&) { panel0_at_message = w.status_panels->panel_text(0); };
+            dialogs().on_message = [&](const QString&) { panel0_at_message = ui().status_panels->panel_text(0); };
             EXPECT_FALSE(w.close_collection());
             dialogs().on_message = nullptr;
             ASSERT_EQ(messages().size(), 1) << messages().join("|").toStdString();
-            const QString want = k.message(w.open_dialog.file_name.isEmpty() ? path : w.open_dialog.file_name);
+            const QString want = k.message(coll().path.isEmpty() ? path : coll().path);
             if (k.message_is_prefix)
                 EXPECT_TRUE(messages()[0].startsWith(want)) << messages()[0].toStdString();
             else
@@ -225,8 +226,8 @@ TEST_F(StoppedCloseTest, EveryWayCloseStopsLeavesTheWindowAsItWas) {
 
             expect_same(before, state_of(w));
             // What Close may leave done: the cleared tool and cursor image.
-            EXPECT_EQ(w.ed.cursor_image, nullptr);
-            EXPECT_EQ(w.ed.chosen_tile, -1);
+            EXPECT_EQ(ed().cursor_image, nullptr);
+            EXPECT_EQ(ed().chosen_tile, -1);
 
             // A paint now lands on its own byte, and Save writes exactly the two painted ones.
             paint(5, 7, 4);
@@ -252,7 +253,7 @@ TEST_F(StoppedCloseTest, ExitAfterAFailedSaveAtExitWritesExactlyThePaintedBytes)
     show();
     open(path);
     MainWindow& w = win();
-    ASSERT_TRUE(w.coll.collection_loaded);
+    ASSERT_TRUE(coll().collection_loaded);
     paint(2, 3, 4);
     if (HasFatalFailure()) return;
 
@@ -262,7 +263,7 @@ TEST_F(StoppedCloseTest, ExitAfterAFailedSaveAtExitWritesExactlyThePaintedBytes)
     EXPECT_TRUE(w.isVisible());
     ASSERT_EQ(messages().size(), 1);
     EXPECT_TRUE(messages()[0].startsWith("The file is not saved \"" + path + "\": ")) << messages()[0].toStdString();
-    EXPECT_EQ(w.status_panels->panel_text(0).toStdString(), "format file: ztv");
+    EXPECT_EQ(ui().status_panels->panel_text(0).toStdString(), "format file: ztv");
 
     fs::create_directory(folder);
     paint(5, 7, 4);
@@ -282,15 +283,15 @@ TEST_F(StoppedCloseTest, SaveAsWhoseSaveRaisesKeepsTheOldFile) {
     const QString path = put_file("levels.dat", plain_classic(1));
     open(path);
     MainWindow& w = win();
-    w.coll.collection_buf[100] = 9;
-    w.coll.collection_modified = true;
+    coll().collection_buf[100] = 9;
+    coll().collection_modified = true;
     const QString other = QString::fromStdString(files.file("other.dat"));
     MainWindow::set_program_folder(QString::fromStdString(files.file("no-such-folder")));
     dialogs().files.push_back(other);
     EXPECT_ANY_THROW(w.save_file_as());
-    EXPECT_EQ(w.open_dialog.file_name, path);
-    EXPECT_TRUE(w.coll.collection_modified);
-    EXPECT_EQ(w.base_caption, kTitle + ". File collection levels: " + path);
+    EXPECT_EQ(coll().path, path);
+    EXPECT_TRUE(coll().collection_modified);
+    EXPECT_EQ(probe().base_caption(), kTitle + ". File collection levels: " + path);
     EXPECT_FALSE(fs::exists(other.toStdString()));
 
     // The next Save and Close go to the old file.
@@ -310,32 +311,32 @@ TEST_F(StoppedCloseTest, SaveAsWhoseSaveRaisesKeepsTheOldFile) {
 TEST_F(StoppedCloseTest, RightClickWithoutALevelThenOpenDrawsAndPaints) {
     MainWindow& w = win();
     show();
-    ASSERT_TRUE(w.frame_timer->enabled());
+    ASSERT_TRUE(ui().frame_timer->enabled());
     QTest::mousePress(view(), Qt::RightButton, Qt::NoModifier, QPoint(40, 40));
     QTest::mouseRelease(view(), Qt::RightButton, Qt::NoModifier, QPoint(40, 40));
     EXPECT_TRUE(messages().isEmpty()) << messages().join("|").toStdString();
-    EXPECT_FALSE(w.ed.right_down);
+    EXPECT_FALSE(ed().right_down);
 
     std::vector<uint8_t> image = plain_classic(1);
     set_tile(image, classic_geometry(), 1, 8, 9, 4);  // an infotron to compare the painted cell with
     const QString path = put_file("levels.dat", image);
     open(path);
-    ASSERT_TRUE(w.coll.collection_loaded);
-    EXPECT_TRUE(w.frame_timer->enabled());
-    long long ticks = w.frame_timer->ticks();
+    ASSERT_TRUE(coll().collection_loaded);
+    EXPECT_TRUE(ui().frame_timer->enabled());
+    long long ticks = ui().frame_timer->ticks();
     spin(150);
-    EXPECT_GT(w.frame_timer->ticks(), ticks);
+    EXPECT_GT(ui().frame_timer->ticks(), ticks);
     const QPoint infotron = at(8, 9);
     const QPoint target = at(3, 4);
-    ASSERT_NE(w.map_view->front_image().pixel(target), w.map_view->front_image().pixel(infotron));
+    ASSERT_NE(ui().map_view->front_image().pixel(target), ui().map_view->front_image().pixel(infotron));
 
     paint(3, 4, 4);
     if (HasFatalFailure()) return;
     w.clear_cursor_image();  // the cursor image would cover the cell
-    ticks = w.frame_timer->ticks();
+    ticks = ui().frame_timer->ticks();
     spin(150);
-    EXPECT_GT(w.frame_timer->ticks(), ticks);
-    EXPECT_EQ(w.map_view->front_image().pixel(target), w.map_view->front_image().pixel(infotron));
+    EXPECT_GT(ui().frame_timer->ticks(), ticks);
+    EXPECT_EQ(ui().map_view->front_image().pixel(target), ui().map_view->front_image().pixel(infotron));
     EXPECT_EQ(w.windowTitle(), kTitle + ". File collection levels: " + path + "*");
 }
 
@@ -345,14 +346,14 @@ TEST_F(StoppedCloseTest, ALevelShownAfterAnErrorReportIsDrawn) {
     MainWindow& w = win();
     show();
     w.show_error(QStringLiteral("Error in something"));
-    ASSERT_FALSE(w.frame_timer->enabled());
-    w.level_list->setCurrentIndex(1);
-    emit w.level_list->activated(1);
+    ASSERT_FALSE(ui().frame_timer->enabled());
+    ui().level_list->setCurrentIndex(1);
+    emit ui().level_list->activated(1);
     ASSERT_EQ(w.current_index(), 1);
-    EXPECT_TRUE(w.frame_timer->enabled());
-    const long long ticks = w.frame_timer->ticks();
+    EXPECT_TRUE(ui().frame_timer->enabled());
+    const long long ticks = ui().frame_timer->ticks();
     spin(150);
-    EXPECT_GT(w.frame_timer->ticks(), ticks);
+    EXPECT_GT(ui().frame_timer->ticks(), ticks);
 }
 
 }  // namespace

@@ -209,38 +209,38 @@ TEST_F(TextFit, MainWindowWithAClassicLevelOpen) {
     // The pointer over the view with a tile chosen fills panels 2 to 4.
     for (const PaletteButtonInfo& info : kPaletteButtons) {
         if (info.code == 2)
-            QTest::mouseClick(w.palette_bar->findChild<QToolButton*>(QString::fromLatin1(info.name)), Qt::LeftButton);
+            QTest::mouseClick(ui().palette_bar->findChild<QToolButton*>(QString::fromLatin1(info.name)), Qt::LeftButton);
     }
-    QTest::mouseMove(w.map_view, QPoint(w.map_view->width() - 3, w.map_view->height() - 3));
+    QTest::mouseMove(ui().map_view, QPoint(ui().map_view->width() - 3, ui().map_view->height() - 3));
     w.frame_tick(0);
     EXPECT_TRUE(all_whole(&w));
     if (layout_font_installed()) {
         EXPECT_TRUE(in_layout_font(&w));
     }
-    EXPECT_TRUE(menu_texts_whole(w.main_menu));
-    for (QAction* a : w.main_menu->actions()) {
+    EXPECT_TRUE(menu_texts_whole(ui().main_menu));
+    for (QAction* a : ui().main_menu->actions()) {
         if (a->menu()) {
             EXPECT_TRUE(menu_texts_whole(a->menu()));
         }
     }
-    EXPECT_TRUE(menu_texts_whole(w.bands_menu));
-    EXPECT_TRUE(menu_texts_whole(w.port_menu));
+    EXPECT_TRUE(menu_texts_whole(ui().bands_menu));
+    EXPECT_TRUE(menu_texts_whole(ui().port_menu));
 
     for (const PanelCase& c : kPanelTexts) {
-        w.status_panels->set_panel_text(c.panel, QString::fromLatin1(c.text));
+        ui().status_panels->set_panel_text(c.panel, QString::fromLatin1(c.text));
         EXPECT_TRUE(all_whole(&w)) << c.text;
-        EXPECT_EQ(w.status_panels->panel_text(c.panel), QString::fromLatin1(c.text));
-        EXPECT_EQ(w.status_panels->panel(c.panel)->width(), c.panel == 1 ? 100 : 110);
+        EXPECT_EQ(ui().status_panels->panel_text(c.panel), QString::fromLatin1(c.text));
+        EXPECT_EQ(ui().status_panels->panel(c.panel)->width(), c.panel == 1 ? 100 : 110);
     }
 }
 
 // Over the main window, so that the build line holds the program's version and date.
 TEST_F(TextFit, AboutBox) {
-    ASSERT_FALSE(win().build_date.isEmpty());
+    ASSERT_FALSE(probe().build_date().isEmpty());
     application()->title = QStringLiteral("Quarvel levels Editor");
     AboutBox box;
     EXPECT_TRUE(all_whole(&box));
-    EXPECT_TRUE(box.build_label->text().endsWith(win().build_date)) << box.build_label->text().toStdString();
+    EXPECT_TRUE(box.build_label->text().endsWith(probe().build_date())) << box.build_label->text().toStdString();
     if (layout_font_installed()) {
         EXPECT_TRUE(in_layout_font(&box, 24));
     }
