@@ -47,5 +47,5 @@ struct EditorState {
 
     int32_t port_slot = 1;  // 1..7, the slot the port popup edits
 
-    int32_t reinit_pending = 0;
+    bool reinit_pending = false;  // the view is re-initialised at the next frame (after a resize)
 };

@@ -4,14 +4,12 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QSignalBlocker>
 #include <QToolBar>
 #include <cmath>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -43,12 +41,6 @@ QString collection_caption(const QString& path) {
 QString folder_part(const QString& path) {
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     return slash < 0 ? QString() : path.left(slash + 1);
-}
-
-// The program's folder as the working folder; failing that, Save and New stop.
-void enter_program_folder() {
-    if (!QDir::setCurrent(MainWindow::program_folder()))
-        throw std::runtime_error("I/O error: cannot enter the folder " + MainWindow::program_folder().toStdString());
 }
 
 }  // namespace
@@ -197,7 +189,7 @@ SaveAttempt save_image_to(CollectionState& coll, const QString& path) {
         return a;
     }
     // A bare name (a new collection's) lands in the program's folder.
-    enter_program_folder();
+    MainWindow::enter_program_folder();
     const SaveResult r = save_collection(coll, native(path));
     if (!r.ok) {
         // The edits are still only in memory: keep them marked, and say why.

@@ -18,8 +18,8 @@ void MainWindow::frame_tick(int /*lag_count*/) {
     StepReport step(QStringLiteral("Error in procedure  Ontimer "));
     try {
         step = 2;
-        if (ed_.reinit_pending > 0) {
-            ed_.reinit_pending = 0;  // before the re-initialisation: a failed one is not retried
+        if (ed_.reinit_pending) {
+            ed_.reinit_pending = false;  // before the re-initialisation: a failed one is not retried
             ui_.map_view->initialize();
         }
         step = 4;

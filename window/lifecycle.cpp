@@ -60,6 +60,11 @@ QString MainWindow::program_folder() {
 
 void MainWindow::set_program_folder(const QString& folder) { program_folder_override() = folder; }
 
+void MainWindow::enter_program_folder() {
+    if (!QDir::setCurrent(program_folder()))
+        throw std::runtime_error("I/O error: cannot enter the folder " + program_folder().toStdString());
+}
+
 void MainWindow::show_notice(const QString& text) {
     ui_.frame_timer->set_enabled(false);
     Dialogs::current().show_message(text);
@@ -90,8 +95,7 @@ void MainWindow::set_up() {
             app->on_exception = [this](const QString& message) { show_exception(message); };
         Dialogs::set_box_parent(this);
         set_caption(application() ? application()->title : QString());
-        if (!QDir::setCurrent(program_folder()))
-            throw std::runtime_error("I/O error: cannot enter the folder " + program_folder().toStdString());
+        enter_program_folder();
         reopen_items_.clear();
         rebuild_reopen_menu();
         ui_.map_view->initialize();
@@ -182,7 +186,7 @@ bool MainWindow::shut_down() {
 }
 
 void MainWindow::on_resize() {
-    if (isActiveWindow()) ed_.reinit_pending = 1;
+    if (isActiveWindow()) ed_.reinit_pending = true;
 }
 
 void MainWindow::exit_program() {
@@ -202,7 +206,7 @@ void MainWindow::showEvent(QShowEvent* event) {
     shown_once_ = true;
     // The view's size is final only once the window is on screen: its surface is built anew at
     // the first frame.
-    ed_.reinit_pending = 1;
+    ed_.reinit_pending = true;
     on_show();
 }
 

@@ -92,6 +92,8 @@ public:
     static QString program_folder();
     // Tests put the program's folder elsewhere (empty: the real one again).
     static void set_program_folder(const QString& folder);
+    // Makes program_folder() the working folder; throws when it cannot (start, Save and New stop).
+    static void enter_program_folder();
 
 protected:
     void showEvent(QShowEvent*) override;

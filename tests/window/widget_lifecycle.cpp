@@ -208,14 +208,14 @@ TEST_F(LifecycleTest, StartWithAStoredFileThatCannotBeOpenedShowsItsNotice) {
 TEST_F(LifecycleTest, ResizeSetsTheReinitFlagOnlyWhileActive) {
     MainWindow& w = win();
     w.resize(900, 500);  // not shown, not active
-    EXPECT_EQ(ed().reinit_pending, 0);
+    EXPECT_FALSE(ed().reinit_pending);
     show();
     ASSERT_TRUE(w.isActiveWindow());
-    ed().reinit_pending = 0;
+    ed().reinit_pending = false;
     w.resize(950, 520);
-    EXPECT_EQ(ed().reinit_pending, 1);
+    EXPECT_TRUE(ed().reinit_pending);
     w.frame_tick(0);
-    EXPECT_EQ(ed().reinit_pending, 0);
+    EXPECT_FALSE(ed().reinit_pending);
     EXPECT_EQ(ui().map_view->surface().size(), ui().map_view->size());
 }
 
