@@ -92,7 +92,7 @@ QString format_memory(uint64_t bytes, const QLocale& locale) {
     return digits + QStringLiteral(" KB");
 }
 
-void RaisedLabel::paintEvent(QPaintEvent*) {
+void RaisedLabel::paintEvent(QPaintEvent* /*event*/) {
     QPainter p(this);
     p.setFont(font());
     const QRect r = contentsRect();

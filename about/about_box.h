@@ -32,7 +32,7 @@ public:
     using QLabel::QLabel;
 
 protected:
-    void paintEvent(QPaintEvent*) override;
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // A label that acts when clicked: blue, hand pointer.

@@ -70,11 +70,7 @@ constexpr std::array<DumpLine, 13> kClassicLines = {{
 
 // Each value in the dump is written with the blank behind it, which is the next value's
 // separator or the note's first character.
-static_assert([] {
-    for (const auto& l : kClassicLines)
-        if (l.note.empty() || l.note.front() != ' ') return false;
-    return true;
-}());
+static_assert(std::ranges::all_of(kClassicLines, [](const auto& l) { return !l.note.empty() && l.note.front() == ' '; }));
 
 constexpr size_t classic_dump_length() {
     size_t n = kClassicLines.size() - 1;  // line feeds
@@ -136,7 +132,7 @@ void append_classic_dump(std::string& out, const uint8_t* info) {
     char* w = out.data() + old;
     // Every value is followed by a blank (the next value's or the note's first), so each one
     // goes in as one four-character store.
-    for (size_t v = 0; v < t.kValues; ++v) std::memcpy(w + t.at[v], p.trailing[info[t.offset[v]]].data(), 4);
+    for (size_t v = 0; v < ClassicDumpTemplate::kValues; ++v) std::memcpy(w + t.at[v], p.trailing[info[t.offset[v]]].data(), 4);
 }
 
 // The header, then a window that starts 20 bytes before the info block (so it shows those 20
@@ -154,7 +150,7 @@ void append_ztv_dump(std::string& out, const CollectionState& s, const LevelGeom
     out.resize(old + size_t(head + window) * 4 + 3);
     char* w = out.data() + old;
     for (int64_t k = 0; k < head; ++k) w = p.put(w, buf[r + k]);
-    std::memcpy(w, " | ", 3);
+    std::memcpy(w, " | ", 3);  // NOLINT(bugprone-not-null-terminated-result): the separator inside the text
     w += 3;
     for (int64_t k = 0; k < window; ++k) w = p.put(w, buf[w0 + k]);
 }
@@ -168,7 +164,7 @@ void put_list_line(std::string& out, int32_t n, const char* title, size_t title_
     char head[16];
     char* h = head;
     const auto res = std::to_chars(head + 3, head + sizeof head - 1, n);
-    const size_t len = size_t(res.ptr - (head + 3));
+    const auto len = size_t(res.ptr - (head + 3));
     if (len < 3) {
         h = head + len;  // zeros in front make it three digits
         std::memset(h, '0', 3 - len);
@@ -176,7 +172,7 @@ void put_list_line(std::string& out, int32_t n, const char* title, size_t title_
         h = head + 3;
     }
     *res.ptr = ' ';
-    const size_t head_len = size_t(res.ptr + 1 - h);
+    const auto head_len = size_t(res.ptr + 1 - h);
     out.resize(head_len + title_len);
     std::memcpy(out.data(), h, head_len);
     if (title_len) std::memcpy(out.data() + head_len, title, title_len);

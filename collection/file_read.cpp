@@ -17,10 +17,13 @@ FileImage failed(std::string why) {
 }
 
 struct Fd {
-    int fd;
+    explicit Fd(int opened) : fd(opened) {}
     ~Fd() {
         if (fd >= 0) ::close(fd);
     }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int fd;
 };
 
 }  // namespace

@@ -13,4 +13,4 @@ std::string pad_right(const std::string& s, int32_t width, const std::string& fi
 std::string trim_codes(const std::string& s);
 // Trimmed decimal (optional sign, 32-bit range) or hexadecimal after "$", "x", "X", "0x", "0X"
 // (no sign, up to 8 digits, bit pattern taken as is); 0 for anything else.
-int32_t trimmed_to_int(const std::string& s);
+int32_t trimmed_to_int(const std::string& text);

@@ -38,8 +38,10 @@ std::array<int32_t, N> count_codes(std::span<const uint8_t> cells, const std::ar
         const size_t rounds = std::min<size_t>(63, (n - i) / 64);  // four hits a lane a round
         std::array<Bytes, N> lanes{};
         for (size_t r = 0; r < rounds; ++r, i += 64) {
-            const Bytes b0 = load(p + i), b1 = load(p + i + 16);
-            const Bytes b2 = load(p + i + 32), b3 = load(p + i + 48);
+            const Bytes b0 = load(p + i);
+            const Bytes b1 = load(p + i + 16);
+            const Bytes b2 = load(p + i + 32);
+            const Bytes b3 = load(p + i + 48);
             // Unrolled, so that the counters stay in registers; as a loop they live in memory
             // and the count takes twice as long.
 #pragma GCC unroll 64

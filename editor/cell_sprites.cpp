@@ -114,8 +114,7 @@ void animate_sprites(Sprite& root) {
     // Only looped children move; the root keeps them listed, so a big level of still tiles costs
     // nothing here. Each one advances on its own, so the order of the visit does not matter.
     const std::vector<Sprite*>& looped = root.looped_children();
-    for (size_t i = 0, n = looped.size(); i < n; ++i) {
-        Sprite* child = looped[i];
+    for (Sprite* child : looped) {
         // Every sprite of the view is a TileSprite: test the exact type first, the cast is dear.
         auto* s = typeid(*child) == typeid(TileSprite) ? static_cast<TileSprite*>(child)
                                                         : dynamic_cast<TileSprite*>(child);

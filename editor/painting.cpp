@@ -57,7 +57,7 @@ bool flood_cells(const TileGrid& tiles, CellPos start, int32_t target,
     };
     static constexpr int32_t kDr[4] = {-1, 0, 1, 0};
     static constexpr int32_t kDc[4] = {0, 1, 0, -1};
-    const int64_t rows = int64_t(tiles.size());
+    const auto rows = int64_t(tiles.size());
     std::vector<frame> stack;
     stack.push_back({start.row, start.col, 0});
     while (!stack.empty()) {
@@ -110,7 +110,7 @@ bool Painter::set_cell_tile(CellPos cell, CellPictures::Found found, int32_t old
     uint8_t& byte = bytes_->tile(cell.row, cell.col);  // throws before anything is written
     if (!take_picture(r)) return false;
 
-    const uint8_t code = uint8_t(uint32_t(chosen_tile_) & 0xFFu);
+    const auto code = uint8_t(uint32_t(chosen_tile_) & 0xFFu);
     // The counts follow each write, so they stay a full count without counting the grid again.
     if (changes_counters(old_tile, chosen_tile_)) recount_ = true;
     update_counts(lv, *tile, code);

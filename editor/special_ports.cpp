@@ -44,7 +44,7 @@ PortEntry decode_port_slot(const std::string& port_table, int32_t slot) {
     const int32_t b0 = byte_at(port_table, port_byte_index(slot, 0));
     const int32_t b1 = byte_at(port_table, port_byte_index(slot, 1));
     const int32_t position = b0 * 256 + b1;
-    const int32_t cell = int32_t(round_half_even(position / 2.0));
+    const auto cell = int32_t(round_half_even(position / 2.0));
     const int32_t col = cell % kPortRowWidth;
     const int32_t row = cell / kPortRowWidth;
     if (col >= kPortRowWidth || row >= kPortRows) return e;
@@ -140,7 +140,7 @@ PortHit port_hit_test(const CollectionState& coll, int32_t index, const Sprite& 
     if (double(y) < vy || !level_is_current(coll, index)) return h;
     const LevelRecord& lv = coll.levels[size_t(index)];
     const CellPos c = cell_at(x, y, vx, vy);
-    const int32_t rows = int32_t(lv.tiles.size());
+    const auto rows = int32_t(lv.tiles.size());
     const int32_t cols = int32_t(lv.tiles[0].size());
     if (!cell_inside(c, rows, cols) || size_t(c.col) >= lv.tiles[size_t(c.row)].size()) return h;
     if (!root.find_first_at(double(c.col) * kCellSize, double(c.row) * kCellSize)) return h;

@@ -128,11 +128,11 @@ QImage load_resource(const QString& file) {
 
 // The first 16 x 16 frame of a tile's picture with its key pixels in the given colour.
 QImage tile_frame(int code, QRgb background) {
-    if (code < 0 || code > kLastTileCode) return QImage();
+    if (code < 0 || code > kLastTileCode) return {};
     const PictureEntry* entry = entry_of(QString::fromStdString(picture_of_code(code)));
-    if (!entry) return QImage();
+    if (!entry) return {};
     QImage source = load_resource(QLatin1String(entry->name));
-    if (source.width() < kTile || source.height() < kTile) return QImage();
+    if (source.width() < kTile || source.height() < kTile) return {};
     QImage frame = source.copy(0, 0, kTile, kTile);
     if (entry->transparent) {
         const QRgb key = rgb_of_key(entry->key);
@@ -184,7 +184,7 @@ QImage button_glyph_image(const QString& button_name) {
     for (const ToolGlyph& t : kToolGlyphs)
         if (button_name == QLatin1String(t.button))
             return load_resource(QLatin1String(t.file)).convertToFormat(QImage::Format_ARGB32);
-    return QImage();
+    return {};
 }
 
 QIcon button_glyph(const QString& button_name) {

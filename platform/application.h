@@ -11,6 +11,7 @@ class EditorApplication : public QApplication {
 public:
     EditorApplication(int& argc, char** argv);
     ~EditorApplication() override;
+    Q_DISABLE_COPY_MOVE(EditorApplication)
     QString title;
     // The build the about box shows: version and date, set by the main window at its creation.
     QString build_version = QStringLiteral(" ");

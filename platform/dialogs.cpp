@@ -200,14 +200,14 @@ bool ScriptedDialogs::ask_yes_no(const QString& text, const QString& caption) {
     return yes;
 }
 
-std::optional<QString> ScriptedDialogs::open_file_name(const QString& title, const QString&,
-                                                     const QString& fileName, const QString&) {
+std::optional<QString> ScriptedDialogs::open_file_name(const QString& title, const QString& /*initial_dir*/,
+                                                     const QString& fileName, const QString& /*filter*/) {
     records.push_back({Record::Open, fileName, title});
     return next_file(files);
 }
 
-std::optional<QString> ScriptedDialogs::save_file_name(const QString& title, const QString&,
-                                                     const QString& fileName, const QString&) {
+std::optional<QString> ScriptedDialogs::save_file_name(const QString& title, const QString& /*initial_dir*/,
+                                                     const QString& fileName, const QString& /*filter*/) {
     records.push_back({Record::Save, fileName, title});
     return next_file(files);
 }

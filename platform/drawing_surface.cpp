@@ -52,7 +52,7 @@ inline void copy_keyed(const uint32_t* src, uint32_t* dst, int w) {
     }
 #endif
     for (; x < w; ++x) {
-        const uint32_t m = uint32_t(-int32_t(src[x] >> 31));
+        const auto m = uint32_t(-int32_t(src[x] >> 31));
         dst[x] = (src[x] & m) | (dst[x] & ~m);
     }
 }
@@ -174,7 +174,7 @@ void draw_sprites(QImage& target, const RootSprite& root, const PictureList& ima
 
         const int w = right - left;
         const qsizetype src_bpl = img.stride;
-        const uchar* src_row = img.bits + qsizetype(top - y0) * src_bpl + (left - x0) * 4;
+        const uchar* src_row = img.bits + qsizetype(top - y0) * src_bpl + qsizetype(left - x0) * 4;
         uchar* dst_row = bits + qsizetype(top) * bpl + qsizetype(left) * 4;
         if (img.kind == 0) {
             for (int y = top; y < bottom; ++y, src_row += src_bpl, dst_row += bpl)

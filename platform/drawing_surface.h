@@ -42,7 +42,7 @@ private:
         std::vector<bool> opaque;
         std::vector<Pixels> pixels;
     };
-    friend void draw_sprites(QImage&, const RootSprite&, const PictureList&);
+    friend void draw_sprites(QImage& target, const RootSprite& root, const PictureList& images);
     std::vector<Frames> frames_;
     QImage none_;
     int32_t max_w_ = 0;
@@ -89,10 +89,10 @@ public:
     static ShiftState shift_of(const QMouseEvent* e);
 
 protected:
-    void paintEvent(QPaintEvent*) override;
-    void mousePressEvent(QMouseEvent*) override;
-    void mouseMoveEvent(QMouseEvent*) override;
-    void mouseReleaseEvent(QMouseEvent*) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     QImage back_;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <random>
@@ -155,7 +156,5 @@ ReplaceResult replace_file(const std::string& target, std::string_view bytes, mo
 bool is_replacement_copy(std::string_view file_name, std::string_view name) {
     const std::string prefix = copy_prefix(file_name);
     if (name.size() != prefix.size() + kCopyRandomLetters || name.substr(0, prefix.size()) != prefix) return false;
-    for (char c : name.substr(prefix.size()))
-        if (!is_copy_letter(c)) return false;
-    return true;
+    return std::ranges::all_of(name.substr(prefix.size()), is_copy_letter);
 }

@@ -83,12 +83,15 @@ void FrameTimer::tick() {
     // The next tick is set only once this one is over, also when on_tick throws: a handler that
     // runs a modal loop gets no ticks inside it.
     struct Done {
-        FrameTimer* t;
+        explicit Done(FrameTimer* timer) : t(timer) {}
         ~Done() {
             t->in_tick_ = false;
             if (t->enabled_ && !t->timer_.isActive()) t->schedule();
         }
-    } done{this};
+        Done(const Done&) = delete;
+        Done& operator=(const Done&) = delete;
+        FrameTimer* t;
+    } done(this);
     in_tick_ = true;
     ++ticks_;
     if (on_tick) on_tick(0);

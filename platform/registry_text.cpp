@@ -11,7 +11,8 @@ char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 std::string_view trim_blanks(std::string_view s) {
-    size_t b = 0, e = s.size();
+    size_t b = 0;
+    size_t e = s.size();
     while (b < e && is_blank(s[b])) ++b;
     while (e > b && is_blank(s[e - 1])) --e;
     return s.substr(b, e - b);
@@ -65,7 +66,8 @@ bool take_hex_bytes(std::string_view list, std::string& out) {
     size_t pos = 0;
     while (true) {
         if (pos + 2 > s.size()) return false;
-        int hi = hex_digit(s[pos]), lo = hex_digit(s[pos + 1]);
+        int hi = hex_digit(s[pos]);
+        int lo = hex_digit(s[pos + 1]);
         if (hi < 0 || lo < 0) return false;
         out += char(hi * 16 + lo);
         pos += 2;

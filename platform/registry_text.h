@@ -56,7 +56,7 @@ struct RegistryDocument {
     std::vector<RegistryKeyData> keys;
     // Parses REGEDIT4 text line by line; nullopt only when it is no settings file at all (no
     // REGEDIT4 header, or binary bytes).
-    static std::optional<RegistryDocument> parse(const std::string& text);
+    static std::optional<RegistryDocument> parse(const std::string& input);
     std::string serialize() const;
     // The key's last section, where a new value goes; case-insensitive.
     RegistryKeyData* find_key(const std::string& path);

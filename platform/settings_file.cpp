@@ -162,7 +162,9 @@ void remove_leftover_copies(const std::string& store_file) {
         if (is_replacement_copy(name, entry->d_name)) left.emplace_back(entry->d_name);
     closedir(dir);
     for (const std::string& copy_name : left) {
-        const std::string copy = folder + "/" + copy_name;
+        std::string copy = folder;
+        copy += '/';
+        copy += copy_name;
         struct stat st {};
         if (lstat(copy.c_str(), &st) == 0 && S_ISREG(st.st_mode)) unlink(copy.c_str());
     }

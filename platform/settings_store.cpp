@@ -242,7 +242,7 @@ void check_name(const std::string& name) {
 }
 
 SettingsError write_failed() {
-    return SettingsError("Cannot write the settings file \"" + SettingsStore::store_path() + "\"");
+    return SettingsError{"Cannot write the settings file \"" + SettingsStore::store_path() + "\""};
 }
 
 }  // namespace

@@ -37,6 +37,8 @@ public:
     // outlive the object.
     explicit SettingsStore(LockPatience* patience = nullptr);
     ~SettingsStore();
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
     // key like "\Software\Vosko\quarvedt", under the current user. False when it cannot be opened.
     bool open_key(const std::string& key, bool can_create);
     void close_key();
@@ -59,7 +61,7 @@ public:
     // through an index by name, so an edit of a key of any size stays linear.
     class KeyEdit {
     public:
-        KeyEdit(RegistryDocument& doc, const std::string& path) : doc_(doc), path_(path) {}
+        KeyEdit(RegistryDocument& doc, std::string path) : doc_(doc), path_(std::move(path)) {}
         std::vector<std::string> value_names() const;
         // Throws SettingsError when missing or not a string.
         std::string read_string(const std::string& name) const;

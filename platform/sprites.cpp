@@ -257,7 +257,8 @@ void Sprite::set_y(double y) {
 }
 
 void Sprite::set_pos(double x, double y) {
-    double ox = x_, oy = y_;
+    double ox = x_;
+    double oy = y_;
     x_ = x;
     y_ = y;
     if (parent_) parent_->moved(this, ox, oy);

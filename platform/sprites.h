@@ -13,11 +13,13 @@ class ImageSprite;
 
 // The looped flag of an image sprite. Setting it keeps the parent's list of looped children current,
 // so the frame's animation step visits only those and not every cell of a big level.
-class LoopedFlag {
+// Assigning copies the state, not the owner; a move is that copy (NOLINT below).
+class LoopedFlag {  // NOLINT(cppcoreguidelines-special-member-functions)
 public:
     explicit LoopedFlag(ImageSprite* owner) : owner_(owner) {}
     LoopedFlag(const LoopedFlag&) = delete;
-    LoopedFlag& operator=(const LoopedFlag& other) { return *this = bool(other); }
+    // On itself it sets what it already holds.
+    LoopedFlag& operator=(const LoopedFlag& other) { return *this = bool(other); }  // NOLINT(bugprone-unhandled-self-assignment)
     LoopedFlag& operator=(bool on);
     operator bool() const { return on_; }
 

@@ -58,7 +58,7 @@ constexpr int kCellInnerBottom = 35 - 1;
 // The cell picture with its bottom-left colour made see-through.
 QPixmap transparent_picture(int code) {
     QImage img = statistics_picture(code).convertToFormat(QImage::Format_ARGB32);
-    if (img.isNull()) return QPixmap();
+    if (img.isNull()) return {};
     const QRgb key = img.pixel(0, img.height() - 1);
     for (int y = 0; y < img.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
@@ -91,7 +91,7 @@ StatisticsWindow::StatisticsWindow(QWidget* parent) : QDialog(parent) {
         row->setGeometry(0, r * 35, 496, 35);
         rows[static_cast<size_t>(r)] = row;
         for (int p = 0; p < 8; ++p) {
-            const StatCell& cell = kStatCells[static_cast<size_t>(r * 8 + p)];
+            const StatCell& cell = kStatCells[static_cast<size_t>(r) * 8 + static_cast<size_t>(p)];
             const auto n = static_cast<size_t>(cell.counter);
 
             auto* panel = new QFrame(row);

@@ -14,21 +14,21 @@ void LevelListModel::show_levels(int count) {
 }
 
 void LevelListModel::keep_line(int row) {
-    if (row >= 0 && row < count_ && !held_.count(row)) held_.emplace(row, line(row));
+    if (row >= 0 && row < count_ && !held_.contains(row)) held_.emplace(row, line(row));
 }
 
 QString LevelListModel::line(int row) const {
     const auto it = held_.find(row);
     if (it != held_.end()) return it->second;
-    if (size_t(row) >= levels_.size()) return QString();
+    if (size_t(row) >= levels_.size()) return {};
     return from_cp1251(level_list_line(row + 1, levels_[size_t(row)].title));
 }
 
 int LevelListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count_; }
 
 QVariant LevelListModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= count_) return QVariant();
-    if (role != Qt::DisplayRole && role != Qt::EditRole) return QVariant();
+    if (!index.isValid() || index.row() >= count_) return {};
+    if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
     return line(index.row());
 }
 

@@ -29,16 +29,16 @@
 
 namespace {
 
-const char* const kAppKey = "\\Software\\Vosko\\quarvedt";
+const char* const kAppKey = R"(\Software\Vosko\quarvedt)";
 
 QString message_of(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
 // The program file's date, as the file system keeps it with two-second precision.
 QString program_file_date() {
     const QFileInfo program(QCoreApplication::applicationFilePath());
-    if (!program.exists()) return QString();
+    if (!program.exists()) return {};
     QDateTime when = program.lastModified();
-    if (!when.isValid()) return QString();
+    if (!when.isValid()) return {};
     const QTime t = when.time();
     when.setTime(QTime(t.hour(), t.minute(), t.second() - t.second() % 2));
     return QLocale().toString(when, QLocale::ShortFormat);

@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     statistics_window->hide();
 
     window->show();
-    const int code = app.exec();
+    const int code = EditorApplication::exec();
     statistics_window = nullptr;  // a child of the window, freed with it
     delete window;
     return code;

@@ -30,6 +30,7 @@ class MainWindow : public QMainWindow {
 public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
+    Q_DISABLE_COPY_MOVE(MainWindow)
 
     // ---- what the menus, the widgets and the application call
 
@@ -96,9 +97,9 @@ public:
     static void enter_program_folder();
 
 protected:
-    void showEvent(QShowEvent*) override;
-    void closeEvent(QCloseEvent*) override;
-    void resizeEvent(QResizeEvent*) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     friend class MainWindowProbe;  // the tests' one way in (tests/support/main_window_probe.h)

@@ -20,7 +20,7 @@ bool may_paint(const EditorState& ed, const ShiftState& shift) {
 
 }  // namespace
 
-void MainWindow::view_mouse_down(MouseButton, ShiftState shift, int x, int y) {
+void MainWindow::view_mouse_down(MouseButton /*button: the held buttons are in shift*/, ShiftState shift, int x, int y) {
     try {
         const Tool tool = current_tool();
         if (is_rectangle_tool(tool) && may_paint(ed_, shift)) {
@@ -101,7 +101,7 @@ void MainWindow::view_mouse_move(ShiftState shift, int x, int y) {
     }
 }
 
-void MainWindow::view_mouse_up(MouseButton, ShiftState, int x, int y) {
+void MainWindow::view_mouse_up(MouseButton /*button*/, ShiftState /*shift*/, int x, int y) {
     ed_.scroll_last_x = 0;
     ed_.scroll_last_y = 0;
     special_port_release(x, y);

@@ -18,7 +18,7 @@
 namespace {
 
 std::string form_key(QWidget* form, const QString& app_key) {
-    return ("\\Software\\Vosko\\" + app_key + "\\forms\\" + form->objectName()).toStdString();
+    return (R"(\Software\Vosko\)" + app_key + R"(\forms\)" + form->objectName()).toStdString();
 }
 
 void report(const PlacementErrorReport& report_error, const QString& text) {
@@ -61,7 +61,8 @@ void load_worker(QWidget* form, const QString& app_key, const QSize& screen, con
             };
             read("top", top);
             read("left", left);
-            int32_t stored_width = width, stored_height = height;
+            int32_t stored_width = width;
+            int32_t stored_height = height;
             read("width", stored_width);
             read("height", stored_height);
             // A stored size beyond the screen the window is on would make a window of gigabytes,

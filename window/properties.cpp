@@ -20,7 +20,7 @@ namespace {
 class Cp1251Validator : public QValidator {
 public:
     using QValidator::QValidator;
-    State validate(QString& input, int&) const override {
+    State validate(QString& input, int& /*cursor*/) const override {
         return to_cp1251(input) ? Acceptable : Invalid;
     }
 };

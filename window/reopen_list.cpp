@@ -16,7 +16,7 @@
 
 namespace {
 
-const char* const kReopenKey = "\\Software\\Vosko\\quarvedt\\reopen";
+const char* const kReopenKey = R"(\Software\Vosko\quarvedt\reopen)";
 
 // The number of a value name, which orders the list: the newest value has the highest number and
 // the oldest the lowest. When all that follows "file" is decimal digits, the number is exactly

@@ -41,9 +41,9 @@ int frame_measure(const QWidget& w, const QMenuBar* menu, FrameMeasure metric) {
 QPoint MainWindow::popup_point(int x, int y) const {
     const QRect frame = frameGeometry();
     auto measure = [this](FrameMeasure metric) { return frame_measure(*this, ui_.main_menu, metric); };
-    return QPoint(frame.x() + measure(side_border) + x,
+    return {frame.x() + measure(side_border) + x,
                   frame.y() + measure(top_border) + ui_.band_area->height() + measure(caption_height) +
-                      measure(menu_height) + y);
+                      measure(menu_height) + y};
 }
 
 void MainWindow::set_port_checks(const PortChecks& marks) {

@@ -12,6 +12,7 @@ public:
     explicit StepReport(QString text, int32_t first = 0) : text_(std::move(text)), step_(first) {}
     StepReport(const StepReport&) = delete;
     StepReport& operator=(const StepReport&) = delete;
+    ~StepReport() = default;
 
     StepReport& operator=(int32_t step) {
         step_ = step;
