@@ -239,15 +239,18 @@ TEST_F(PortTest, ItemsWriteTheirByteAndMarkOnlyRealChanges) {
 TEST_F(PortTest, OtherCellsAndEdgesOpenNoPopup) {
     open_image(port_image({{0, 0}, {23, 59}}, {}));
     const std::vector<uint8_t> before = image();
-    // A cell without a special-port tile.
-    EXPECT_FALSE(right_click(at(3, 3)));
-    EXPECT_FALSE(ed().right_down);
-    // Just past the grid's right and bottom edges.
-    EXPECT_FALSE(right_click(QPoint(16 + 60 * 16, 16 + 23 * 16)));
-    EXPECT_FALSE(right_click(QPoint(16 + 59 * 16, 16 + 24 * 16)));
-    // Above and left of the cells.
-    EXPECT_FALSE(right_click(QPoint(15, 16)));
-    EXPECT_FALSE(right_click(QPoint(16, 15)));
+    const std::pair<const char*, QPoint> misses[] = {
+        {"a cell without a special-port tile", at(3, 3)},
+        {"just past the grid's right edge", QPoint(16 + 60 * 16, 16 + 23 * 16)},
+        {"just past the grid's bottom edge", QPoint(16 + 59 * 16, 16 + 24 * 16)},
+        {"left of the cells", QPoint(15, 16)},
+        {"above the cells", QPoint(16, 15)},
+    };
+    for (const auto& [where, p] : misses) {
+        SCOPED_TRACE(where);
+        EXPECT_FALSE(right_click(p));
+        EXPECT_FALSE(ed().right_down);
+    }
     EXPECT_EQ(image(), before);
     EXPECT_FALSE(coll().collection_modified);
     // The first pixel of the grid is cell (0, 0); the last one is cell (23, 59).
