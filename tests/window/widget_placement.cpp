@@ -109,6 +109,8 @@ const StoredCase kStoredCases[] = {
     {"AnyNonZeroFlagMaximizes", {{"top", 30}, {"wsMaximized", 5}}, {}, QRect(256, 30, 512, 384), true},
 };
 
+void PrintTo(const StoredCase& c, std::ostream* os) { *os << c.name; }
+
 class PlacementStored : public Placement, public ::testing::WithParamInterface<StoredCase> {};
 
 TEST_P(PlacementStored, EachValueIsAppliedOrTakesItsDefault) {
