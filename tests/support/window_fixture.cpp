@@ -7,9 +7,12 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 #include <algorithm>
 #include <cstdlib>
 
+#include "editor/tile_table.h"
 #include "platform/application.h"
 #include "statistics/statistics_window.h"
 
@@ -100,6 +103,29 @@ void WindowTest::open_image(const std::vector<uint8_t>& image, const std::string
     show();
     open(opened_path);
     ASSERT_TRUE(coll().collection_loaded);
+    geometry = LevelGeometry::of(coll());
+}
+
+std::vector<uint8_t> WindowTest::image() {
+    const auto& buf = coll().collection_buf;
+    return std::vector<uint8_t>(buf.begin(), buf.begin() + coll().collection_size);
+}
+
+void WindowTest::click_tools_button(QAction* action) {
+    QWidget* b = ui().tools_bar->widgetForAction(action);
+    ASSERT_NE(b, nullptr);
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+void WindowTest::choose_tile(int code) {
+    for (const PaletteButtonInfo& info : kPaletteButtons) {
+        if (info.code != code) continue;
+        auto* b = ui().palette_bar->findChild<QToolButton*>(QString::fromLatin1(info.name));
+        ASSERT_NE(b, nullptr) << info.name;
+        QTest::mouseClick(b, Qt::LeftButton);
+        return;
+    }
+    FAIL() << "no palette button for " << code;
 }
 
 void WindowTest::spin(int ms) {

@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "collection/record_address.h"
 #include "platform/dialogs.h"
 #include "window/main_window.h"
 #include "tests/support/temp_files.h"
 #include "tests/support/main_window_probe.h"
 
+class QAction;
 class QObject;
 
 // The names of root's widgets and actions that do not say what they are in snake_case ("N9",
@@ -40,11 +42,19 @@ protected:
     // File/Open of path, through the scripted open dialog.
     void open(const QString& path);
     // Writes image to a file in files, shows the window and opens the file; the path is kept in
-    // opened_path. Fails the test when the collection did not load.
+    // opened_path and the collection's record layout in geometry. Fails the test when the
+    // collection did not load.
     void open_image(const std::vector<uint8_t>& image, const std::string& name = "levels.dat");
     QString opened_path;
+    LevelGeometry geometry;
+    // The open collection's bytes as they stand in memory.
+    std::vector<uint8_t> image();
     // Runs the event loop for ms milliseconds.
     static void spin(int ms);
+    // Clicks the button of action on the tools band, as the user does.
+    void click_tools_button(QAction* action);
+    // Clicks the first palette button of tile code (the real button on the objects band).
+    void choose_tile(int code);
     // The pixel a few steps inside cell (row, col) of the map view, at the view offset (16, 16).
     static QPoint at(int row, int col) { return QPoint(16 + col * 16 + 5, 16 + row * 16 + 5); }
 
@@ -54,6 +64,7 @@ protected:
     MainWindowUi& ui() { return probe().ui(); }
     CollectionDocument& coll() { return probe().coll(); }
     EditorState& ed() { return probe().ed(); }
+    DrawingSurface* view() { return ui().map_view; }
     ScriptedDialogs& dialogs() { return *dialogs_; }
     QStringList messages() const { return dialogs_->messages(); }
 

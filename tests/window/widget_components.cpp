@@ -19,6 +19,7 @@
 #include <QAbstractItemView>
 #include <QScrollBar>
 #include <QtTest/QTest>
+#include <functional>
 
 #include "platform/application.h"
 #include "platform/settings_store.h"
@@ -202,32 +203,36 @@ TEST_F(FrameTest, ARightClickOnTheBandsOpensTheToggleMenu) {
 }
 
 TEST_F(FrameTest, MenuChangeRunsOnRealChangesButNotOnACheckMarkAlone) {
-    // The handler sets File/Save from the modified flag: a visible probe of each run.
-    coll().collection_modified = true;
-
-    ui().view_levels_item->setChecked(false);  // a check mark alone
-    EXPECT_FALSE(ui().save_item->isEnabled());
-    ui().view_levels_item->setChecked(true);
-    ui().new_item->setText(QStringLiteral("New"));  // the same caption: no change
-    EXPECT_FALSE(ui().save_item->isEnabled());
-
-    ui().new_item->setText(QStringLiteral("New!"));  // a caption
-    EXPECT_TRUE(ui().save_item->isEnabled());
-    coll().collection_modified = false;
-    ui().new_item->setEnabled(false);  // an enabled state
-    EXPECT_FALSE(ui().save_item->isEnabled());
-    coll().collection_modified = true;
-    ui().statistics_item->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));  // a short-cut
-    EXPECT_TRUE(ui().save_item->isEnabled());
-    coll().collection_modified = false;
-    ui().help_menu->addAction(QStringLiteral("extra"));  // an item added
-    EXPECT_FALSE(ui().save_item->isEnabled());
-    coll().collection_modified = true;
-    ui().reopen_menu->addAction(QStringLiteral("entry"));  // an item added to a submenu
-    EXPECT_TRUE(ui().save_item->isEnabled());
-    coll().collection_modified = false;
-    ui().exit_item->setVisible(false);  // visibility
-    EXPECT_FALSE(ui().save_item->isEnabled());
+    // The handler sets File/Save from the modified flag: a visible probe of each run. Each step
+    // sets the flag, changes the menus, and File/Save shows whether the handler ran.
+    struct Step {
+        const char* change;
+        bool modified;
+        std::function<void()> make;
+        bool save_enabled;
+    };
+    const Step steps[] = {
+        {"a check mark alone", true, [&] { ui().view_levels_item->setChecked(false); }, false},
+        {"the same caption",
+         true,
+         [&] {
+             ui().view_levels_item->setChecked(true);
+             ui().new_item->setText(QStringLiteral("New"));
+         },
+         false},
+        {"a caption", true, [&] { ui().new_item->setText(QStringLiteral("New!")); }, true},
+        {"an enabled state", false, [&] { ui().new_item->setEnabled(false); }, false},
+        {"a short-cut", true, [&] { ui().statistics_item->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T)); }, true},
+        {"an item added", false, [&] { ui().help_menu->addAction(QStringLiteral("extra")); }, false},
+        {"an item added to a submenu", true, [&] { ui().reopen_menu->addAction(QStringLiteral("entry")); }, true},
+        {"visibility", false, [&] { ui().exit_item->setVisible(false); }, false},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.change);
+        coll().collection_modified = s.modified;
+        s.make();
+        EXPECT_EQ(ui().save_item->isEnabled(), s.save_enabled);
+    }
 }
 
 TEST_F(FrameTest, MenuChangeDrawsOneFrameWhileTheTimerIsOff) {

@@ -12,7 +12,6 @@
 #include <QMouseEvent>
 #include <QTest>
 #include <QToolBar>
-#include <QToolButton>
 
 #include "collection/record_address.h"
 #include "editor/tile_table.h"
@@ -41,8 +40,6 @@ protected:
         ASSERT_EQ(win().current_index(), 0);
     }
 
-    DrawingSurface* view() { return ui().map_view; }
-
     void press(Qt::MouseButton b, QPoint p, Qt::KeyboardModifiers m = Qt::NoModifier) {
         QTest::mousePress(view(), b, m, p);
     }
@@ -59,23 +56,6 @@ protected:
         press(Qt::LeftButton, points.front());
         for (size_t i = 1; i < points.size(); ++i) move(points[i], Qt::LeftButton);
         release(Qt::LeftButton, points.back());
-    }
-
-    // Clicks the palette button of tile code (the real button on the objects toolbar).
-    void choose(int code) {
-        for (const PaletteButtonInfo& info : kPaletteButtons) {
-            if (info.code != code) continue;
-            auto* b = ui().palette_bar->findChild<QToolButton*>(QString::fromLatin1(info.name));
-            ASSERT_NE(b, nullptr) << info.name;
-            QTest::mouseClick(b, Qt::LeftButton);
-            return;
-        }
-        FAIL() << "no palette button for " << code;
-    }
-    void click_tool(QAction* tool) {
-        QWidget* b = ui().tools_bar->widgetForAction(tool);
-        ASSERT_NE(b, nullptr);
-        QTest::mouseClick(b, Qt::LeftButton);
     }
 
     int tile(int row, int col) { return coll().levels[0].tiles[size_t(row)][size_t(col)]; }
@@ -109,7 +89,7 @@ protected:
 
 TEST_F(PaintTest, CursorImageAppearsAtTheFirstMoveAndFollowsThePointer) {
     load(base_image());
-    choose(2);
+    choose_tile(2);
     ASSERT_NE(ed().cursor_image, nullptr);
     EXPECT_EQ(ed().chosen_tile, 2);
     EXPECT_FALSE(ed().cursor_image->visible);
@@ -145,7 +125,7 @@ TEST_F(PaintTest, ToolButtonsAndPaletteMakeTheCursorImagesOfTheToolThatIsDown) {
     ASSERT_EQ(ed().chosen_tile, -1);
 
     // No tile yet: Group chooses "Clear" and shows nine of its pictures.
-    click_tool(ui().group_tool);
+    click_tools_button(ui().group_tool);
     EXPECT_EQ(ed().chosen_tile, 0);
     EXPECT_TRUE(ui().clear_button->isChecked());
     EXPECT_EQ(names(cursor_sprites(w)), std::vector<std::string>(9, "pom0"));
@@ -166,14 +146,14 @@ TEST_F(PaintTest, ToolButtonsAndPaletteMakeTheCursorImagesOfTheToolThatIsDown) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tool->objectName().toStdString());
-        click_tool(c.tool);
+        click_tools_button(c.tool);
         EXPECT_TRUE(c.tool->isChecked());
-        choose(1);
+        choose_tile(1);
         EXPECT_EQ(ed().chosen_tile, 1);
         EXPECT_EQ(names(cursor_sprites(w)), c.after_palette);
         ASSERT_NE(ed().cursor_image, nullptr);
         EXPECT_EQ(ed().cursor_image->z(), c.z);
-        click_tool(c.tool);
+        click_tools_button(c.tool);
         EXPECT_EQ(names(cursor_sprites(w)), c.after_tool);
         EXPECT_EQ(ed().chosen_tile, 1);
         EXPECT_EQ(view()->cursor_value(), kNoPointer);
@@ -184,18 +164,18 @@ TEST_F(PaintTest, ToolButtonsAndPaletteMakeTheCursorImagesOfTheToolThatIsDown) {
 TEST_F(PaintTest, PlainPaletteButtonChoosesItsTileButStaysUp) {
     load(base_image());
     MainWindow& w = win();
-    choose(2);
+    choose_tile(2);
     QAction* base = nullptr;
     for (QAction* a : ui().palette_buttons)
         if (a->data().toInt() == 2) base = a;
     ASSERT_NE(base, nullptr);
     EXPECT_TRUE(base->isChecked());
-    choose(28);
+    choose_tile(28);
     EXPECT_EQ(ed().chosen_tile, 28);
     EXPECT_TRUE(base->isChecked());  // the grouped button that was down stays down
 
     // Releasing the tool puts every palette button up; the tool button stays down.
-    click_tool(ui().rectangle_tool);
+    click_tools_button(ui().rectangle_tool);
     w.clear_cursor_image();
     w.clear_tool();
     EXPECT_EQ(ed().chosen_tile, -1);
@@ -210,19 +190,19 @@ TEST_F(PaintTest, PlainPaletteButtonChoosesItsTileButStaysUp) {
 TEST_F(PaintTest, LevelSwitchDropsTheImagesButKeepsTheTile) {
     load(base_image());
     MainWindow& w = win();
-    choose(1);
+    choose_tile(1);
     ui().level_list->setCurrentIndex(1);
     w.level_chosen();
     EXPECT_TRUE(cursor_sprites(w).empty());
     EXPECT_EQ(ed().chosen_tile, 1);
-    click_tool(ui().single_tool);
+    click_tools_button(ui().single_tool);
     EXPECT_EQ(names(cursor_sprites(w)), std::vector<std::string>{"pom4"});
     for (QAction* a : ui().palette_buttons) EXPECT_FALSE(a->isChecked()) << a->objectName().toStdString();
 }
 
 TEST_F(PaintTest, WithoutACollectionTheCursorMovesButNoPositionIsShown) {
     show();
-    choose(4);
+    choose_tile(4);
     move(QPoint(100, 60));
     ASSERT_NE(ed().cursor_image, nullptr);
     EXPECT_TRUE(ed().cursor_image->visible);
@@ -236,8 +216,8 @@ TEST_F(PaintTest, WithoutACollectionTheCursorMovesButNoPositionIsShown) {
 
 TEST_F(PaintTest, FloodIconSitsTwoPixelsOffAndRoundsTiesToEven) {
     load(base_image());
-    click_tool(ui().flood_tool);
-    choose(4);
+    click_tools_button(ui().flood_tool);
+    choose_tile(4);
     move(QPoint(101, 61));
     ASSERT_NE(ed().cursor_image, nullptr);
     EXPECT_EQ(ed().cursor_image->width, 13);
@@ -258,8 +238,8 @@ TEST_F(PaintTest, FloodIconSitsTwoPixelsOffAndRoundsTiesToEven) {
 
 TEST_F(PaintTest, GroupCursorSpritesSurroundThePointer) {
     load(base_image());
-    click_tool(ui().group_tool);
-    choose(1);
+    click_tools_button(ui().group_tool);
+    choose_tile(1);
     move(QPoint(100, 60));
     const TileSprite* c = ed().cursor_image;
     const int offsets[8][2] = {{-16, -16}, {0, -16}, {16, -16}, {-16, 0}, {16, 0}, {-16, 16}, {0, 16}, {16, 16}};
@@ -275,7 +255,7 @@ TEST_F(PaintTest, GroupCursorSpritesSurroundThePointer) {
 TEST_F(PaintTest, SinglePaintsThePressedCellAndEveryCellOfTheDrag) {
     load(base_image());
     MainWindow& w = win();
-    choose(1);
+    choose_tile(1);
     EXPECT_FALSE(coll().collection_modified);
     stroke({at(2, 5), at(2, 6), at(3, 7)});
     EXPECT_TRUE(holds(2, 5, 1));
@@ -296,8 +276,8 @@ TEST_F(PaintTest, SinglePaintsThePressedCellAndEveryCellOfTheDrag) {
 
 TEST_F(PaintTest, GroupPaintsTheBlockInsideTheGridOnly) {
     load(base_image());
-    click_tool(ui().group_tool);
-    choose(1);
+    click_tools_button(ui().group_tool);
+    choose_tile(1);
     stroke({at(0, 0)});
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c) EXPECT_TRUE(holds(r, c, r < 2 && c < 2 ? 1 : 2)) << r << "," << c;
@@ -331,8 +311,8 @@ TEST_F(PaintTest, FloodFillsTheFourConnectedAreaAndCountsItsInfotrons) {
     cells.push_back({0, 1, 4});
     load(base_image(cells));
     EXPECT_EQ(ui().counters_label->text(), "1/1");
-    click_tool(ui().flood_tool);
-    choose(4);
+    click_tools_button(ui().flood_tool);
+    choose_tile(4);
     stroke({at(7, 12)});
     for (int r = 4; r <= 10; ++r)
         for (int c = 9; c <= 15; ++c) {
@@ -353,8 +333,8 @@ TEST_F(PaintTest, FloodFillsTheFourConnectedAreaAndCountsItsInfotrons) {
     EXPECT_TRUE(coll().collection_modified);
 
     // An infotron over the electron changes both numbers; then the last of each goes.
-    click_tool(ui().single_tool);
-    choose(4);
+    click_tools_button(ui().single_tool);
+    choose_tile(4);
     stroke({at(0, 0)});
     EXPECT_EQ(ui().counters_label->text(), "11/0");
     EXPECT_TRUE(messages().isEmpty()) << messages().join("|").toStdString();
@@ -362,8 +342,8 @@ TEST_F(PaintTest, FloodFillsTheFourConnectedAreaAndCountsItsInfotrons) {
 
 TEST_F(PaintTest, RectangleFillPreviewsTheBoxAndGivesLeftCellsTheirTilesBack) {
     load(base_image({{3, 4, 1}, {4, 5, 19}, {2, 5, 8}}));
-    click_tool(ui().rectangle_fill_tool);
-    choose(1);
+    click_tools_button(ui().rectangle_fill_tool);
+    choose_tile(1);
     press(Qt::LeftButton, at(2, 3));
     EXPECT_TRUE(ed().rect_dragging);
     EXPECT_TRUE(holds(2, 3, 1));
@@ -384,8 +364,8 @@ TEST_F(PaintTest, RectangleFillPreviewsTheBoxAndGivesLeftCellsTheirTilesBack) {
 
 TEST_F(PaintTest, RectangleKeepsOnlyTheBorderOfTheLastBox) {
     load(base_image());
-    click_tool(ui().rectangle_tool);
-    choose(1);
+    click_tools_button(ui().rectangle_tool);
+    choose_tile(1);
     press(Qt::LeftButton, at(2, 3));
     move(at(6, 9), Qt::LeftButton);
     EXPECT_TRUE(holds(6, 9, 1));
@@ -430,7 +410,7 @@ TEST_F(PaintTest, ShiftRightDragScrollsTheMapAndPaintingFollowsTheOffset) {
     release(Qt::RightButton, QPoint(150, 150));
     EXPECT_DOUBLE_EQ(probe().sprite_engine().root.x(), 56.0);
 
-    choose(1);
+    choose_tile(1);
     move(QPoint(56 + 16 * 2 + 1, -4 + 16 * 3 + 1));
     stroke({QPoint(56 + 16 * 2 + 1, -4 + 16 * 3 + 1)});
     EXPECT_TRUE(holds(3, 2, 1));
@@ -447,12 +427,12 @@ TEST_F(PaintTest, ShiftRightDragScrollsTheMapAndPaintingFollowsTheOffset) {
 TEST_F(PaintTest, PaintedCellsSurviveSaveAndAFreshOpen) {
     load(base_image());
     MainWindow& w = win();
-    choose(4);
+    choose_tile(4);
     stroke({at(1, 1), at(1, 2)});
-    click_tool(ui().group_tool);
+    click_tools_button(ui().group_tool);
     stroke({at(10, 30)});
-    click_tool(ui().rectangle_tool);
-    choose(24);
+    click_tools_button(ui().rectangle_tool);
+    choose_tile(24);
     press(Qt::LeftButton, at(15, 40));
     move(at(18, 45), Qt::LeftButton);
     release(Qt::LeftButton, at(18, 45));
@@ -482,7 +462,7 @@ TEST_F(PaintTest, ZtvCellsLandBehindTheRecordHeader) {
     open(opened_path);
     MainWindow& w = win();
     ASSERT_TRUE(coll().collection_loaded);
-    choose(1);
+    choose_tile(1);
     stroke({at(3, 7)});
     EXPECT_EQ(coll().collection_buf[size_t(g.tile_offset(1, 3, 7))], 1);
     EXPECT_EQ(coll().levels[0].tiles[3][7], 1);
@@ -494,7 +474,7 @@ TEST_F(PaintTest, ZtvCellsLandBehindTheRecordHeader) {
 TEST_F(PaintTest, CellWithoutItsSpriteStopsThePaintWithStepFive) {
     load(base_image());
     delete probe().sprite_engine().root.find_first_at(4 * 16.0, 3 * 16.0);  // cell (3, 4)
-    choose(1);
+    choose_tile(1);
     // Its own cell: nothing is written and nothing is marked.
     stroke({at(3, 4)});
     EXPECT_FALSE(coll().collection_modified);
@@ -503,7 +483,7 @@ TEST_F(PaintTest, CellWithoutItsSpriteStopsThePaintWithStepFive) {
 
     // A brush reaching it stops there: up-left, up, up-right are written, then the right-hand cell
     // fails and the rest of the brush is left alone.
-    click_tool(ui().group_tool);
+    click_tools_button(ui().group_tool);
     stroke({at(3, 3)});
     EXPECT_EQ(messages(), QStringList({"Error in Updateimageobject 5"}));
     EXPECT_FALSE(ui().frame_timer->enabled());
@@ -522,8 +502,8 @@ TEST_F(PaintTest, NoCurrentLevelPaintsNothing) {
     ASSERT_EQ(ui().level_list->count(), 0);
     const QStringList before = messages();
     for (QAction* tool : {ui().single_tool, ui().group_tool, ui().flood_tool, ui().rectangle_fill_tool, ui().rectangle_tool}) {
-        click_tool(tool);
-        choose(1);
+        click_tools_button(tool);
+        choose_tile(1);
         press(Qt::LeftButton, at(1, 1));
         move(at(2, 3), Qt::LeftButton);
         move(at(3, 4), Qt::LeftButton);

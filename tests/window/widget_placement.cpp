@@ -33,13 +33,22 @@ protected:
         EXPECT_TRUE(reg.open_key(kKey, true));
         return reg.value_names();
     }
-    static int32_t get_int(const std::string& name) {
+    // The stored top, left, width, height and wsMaximized.
+    static std::vector<int32_t> stored_numbers() {
         SettingsStore reg;
         EXPECT_TRUE(reg.open_key(kKey, true));
-        return reg.read_integer(name);
+        std::vector<int32_t> out;
+        for (const char* name : {"top", "left", "width", "height", "wsMaximized"}) out.push_back(reg.read_integer(name));
+        return out;
     }
     void load(QSize screen = QSize(1024, 768)) {
         load_window_placement(form_.get(), QStringLiteral("quarvedt"), screen);
+    }
+    // A fresh window of the same name, placed from the store as at the next start.
+    void load_again(QSize screen = QSize(1024, 768)) {
+        form_ = std::make_unique<QWidget>();
+        form_->setObjectName(QStringLiteral("fred"));
+        load(screen);
     }
     // (left, top, width, height)
     QRect placed() const { return QRect(form_->pos(), form_->size()); }
@@ -76,67 +85,44 @@ TEST_F(Placement, MinimumSizeStillHolds) {
     EXPECT_EQ(placed(), QRect(256, 192, 600, 400));
 }
 
-TEST_F(Placement, StoredValuesAreApplied) {
-    put_int("top", 30);
-    put_int("left", 40);
-    put_int("width", 700);
-    put_int("height", 500);
-    put_int("wsMaximized", 0);
+// Values stored under the window's key before a start, and how the window is placed then.
+struct StoredCase {
+    const char* name;
+    std::vector<std::pair<std::string, int32_t>> numbers;
+    std::vector<std::pair<std::string, std::string>> texts;  // strings where numbers belong
+    QRect placed;  // left, top, width, height
+    bool maximized;
+};
+
+const StoredCase kStoredCases[] = {
+    {"AllApplied", {{"top", 30}, {"left", 40}, {"width", 700}, {"height", 500}, {"wsMaximized", 0}}, {},
+     QRect(40, 30, 700, 500), false},
+    {"OffScreenPositionKept", {{"top", 3000}, {"left", -500}}, {}, QRect(-500, 3000, 512, 384), false},
+    // Without "top" every value takes its default, the flag too.
+    {"WithoutTop", {{"left", 40}, {"width", 700}, {"height", 500}, {"wsMaximized", 1}}, {}, QRect(256, 192, 512, 384),
+     false},
+    {"CapitalTopCountsAsAbsent", {{"Top", 30}, {"left", 40}, {"width", 700}, {"height", 500}}, {},
+     QRect(256, 192, 512, 384), false},
+    // Each unreadable or missing value takes only its own default.
+    {"WidthAString", {{"top", 30}, {"left", 40}, {"height", 500}}, {{"width", "700"}}, QRect(40, 30, 512, 500), false},
+    {"WidthAStringLeftAndHeightMissing", {{"top", 30}}, {{"width", "700"}}, QRect(256, 30, 512, 384), false},
+    {"AnyNonZeroFlagMaximizes", {{"top", 30}, {"wsMaximized", 5}}, {}, QRect(256, 30, 512, 384), true},
+};
+
+void PrintTo(const StoredCase& c, std::ostream* os) { *os << c.name; }
+
+class PlacementStored : public Placement, public ::testing::WithParamInterface<StoredCase> {};
+
+TEST_P(PlacementStored, EachValueIsAppliedOrTakesItsDefault) {
+    for (const auto& [name, v] : GetParam().numbers) put_int(name, v);
+    for (const auto& [name, text] : GetParam().texts) put(name, text);
     load();
-    EXPECT_EQ(placed(), QRect(40, 30, 700, 500));
-    EXPECT_FALSE(maximized());
+    EXPECT_EQ(placed(), GetParam().placed);
+    EXPECT_EQ(maximized(), GetParam().maximized);
 }
 
-TEST_F(Placement, OffScreenPositionIsKept) {
-    put_int("top", 3000);
-    put_int("left", -500);
-    load();
-    EXPECT_EQ(form_->pos(), QPoint(-500, 3000));
-}
-
-TEST_F(Placement, WithoutTopEverythingTakesItsDefault) {
-    put_int("left", 40);
-    put_int("width", 700);
-    put_int("height", 500);
-    put_int("wsMaximized", 1);
-    load();
-    EXPECT_EQ(placed(), QRect(256, 192, 512, 384));
-    EXPECT_FALSE(maximized());
-}
-
-TEST_F(Placement, CapitalTopCountsAsAbsent) {
-    put_int("Top", 30);
-    put_int("left", 40);
-    put_int("width", 700);
-    put_int("height", 500);
-    load();
-    EXPECT_EQ(placed(), QRect(256, 192, 512, 384));
-}
-
-TEST_F(Placement, EachUnreadableValueTakesOnlyItsOwnDefault) {
-    put_int("top", 30);
-    put_int("left", 40);
-    put("width", "700");  // a string is not a number here
-    put_int("height", 500);
-    load();
-    EXPECT_EQ(placed(), QRect(40, 30, 512, 500));
-
-    form_ = std::make_unique<QWidget>();
-    form_->setObjectName(QStringLiteral("fred"));
-    SettingsStore reg;
-    ASSERT_TRUE(reg.open_key(kKey, true));
-    reg.delete_value("left");
-    reg.delete_value("height");
-    load();
-    EXPECT_EQ(placed(), QRect(256, 30, 512, 384));
-}
-
-TEST_F(Placement, AnyNonZeroFlagMaximizes) {
-    put_int("top", 30);
-    put_int("wsMaximized", 5);
-    load();
-    EXPECT_TRUE(maximized());
-}
+INSTANTIATE_TEST_SUITE_P(Values, PlacementStored, ::testing::ValuesIn(kStoredCases),
+                         [](const ::testing::TestParamInfo<StoredCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Placement, KeyFollowsTheWindowName) {
     form_->setObjectName(QStringLiteral("other"));
@@ -150,16 +136,10 @@ TEST_F(Placement, SaveWritesPlacementAndFlag) {
     form_->resize(700, 500);
     save_window_placement(form_.get(), QStringLiteral("quarvedt"));
     EXPECT_EQ(names(), (std::vector<std::string>{"top", "left", "width", "height", "wsMaximized"}));
-    EXPECT_EQ(get_int("top"), 30);
-    EXPECT_EQ(get_int("left"), 40);
-    EXPECT_EQ(get_int("width"), 700);
-    EXPECT_EQ(get_int("height"), 500);
-    EXPECT_EQ(get_int("wsMaximized"), 0);
+    EXPECT_EQ(stored_numbers(), (std::vector<int32_t>{30, 40, 700, 500, 0}));
 
-    auto again = std::make_unique<QWidget>();
-    again->setObjectName(QStringLiteral("fred"));
-    load_window_placement(again.get(), QStringLiteral("quarvedt"), QSize(1024, 768));
-    EXPECT_EQ(QRect(again->pos(), again->size()), QRect(40, 30, 700, 500));
+    load_again();
+    EXPECT_EQ(placed(), QRect(40, 30, 700, 500));
 }
 
 TEST_F(Placement, ClosingMaximizedWritesOnlyTheFlag) {
@@ -171,18 +151,12 @@ TEST_F(Placement, ClosingMaximizedWritesOnlyTheFlag) {
     form_->resize(1024, 768);
     form_->setWindowState(Qt::WindowMaximized);
     save_window_placement(form_.get(), QStringLiteral("quarvedt"));
-    EXPECT_EQ(get_int("top"), 30);
-    EXPECT_EQ(get_int("left"), 40);
-    EXPECT_EQ(get_int("width"), 700);
-    EXPECT_EQ(get_int("height"), 500);
-    EXPECT_EQ(get_int("wsMaximized"), 1);
+    EXPECT_EQ(stored_numbers(), (std::vector<int32_t>{30, 40, 700, 500, 1}));
 
     // Next start: the last unmaximized placement, then maximized.
-    auto again = std::make_unique<QWidget>();
-    again->setObjectName(QStringLiteral("fred"));
-    load_window_placement(again.get(), QStringLiteral("quarvedt"), QSize(1024, 768));
-    EXPECT_EQ(QRect(again->pos(), again->size()), QRect(40, 30, 700, 500));
-    EXPECT_TRUE((again->windowState() & Qt::WindowMaximized) != 0);
+    load_again();
+    EXPECT_EQ(placed(), QRect(40, 30, 700, 500));
+    EXPECT_TRUE(maximized());
 }
 
 TEST_F(Placement, FirstCloseMaximizedLeavesDefaultsForNextStart) {
@@ -190,11 +164,9 @@ TEST_F(Placement, FirstCloseMaximizedLeavesDefaultsForNextStart) {
     save_window_placement(form_.get(), QStringLiteral("quarvedt"));
     EXPECT_EQ(names(), (std::vector<std::string>{"wsMaximized"}));
     // No "top": the defaults, and the stored flag is not read.
-    auto again = std::make_unique<QWidget>();
-    again->setObjectName(QStringLiteral("fred"));
-    load_window_placement(again.get(), QStringLiteral("quarvedt"), QSize(1680, 1050));
-    EXPECT_EQ(QRect(again->pos(), again->size()), QRect(420, 262, 840, 525));
-    EXPECT_FALSE((again->windowState() & Qt::WindowMaximized) != 0);
+    load_again(QSize(1680, 1050));
+    EXPECT_EQ(placed(), QRect(420, 262, 840, 525));
+    EXPECT_FALSE(maximized());
 }
 
 }  // namespace

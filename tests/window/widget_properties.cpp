@@ -26,11 +26,6 @@ const LevelGeometry kClassic = classic_geometry();
 
 class PropertyTest : public WindowTest {
 protected:
-    void load(const std::vector<uint8_t>& image, const std::string& name = "levels.dat") {
-        open_image(image, name);
-        if (HasFatalFailure()) return;
-        geometry_ = LevelGeometry::of(coll());
-    }
     // Picks level n in the level list, as the user does.
     void pick(int n) {
         ui().level_list->setCurrentIndex(n - 1);
@@ -44,33 +39,22 @@ protected:
         for (QChar c : text) QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
     static void tick(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center()); }
-    void click(QAction* button) {
-        QWidget* b = ui().tools_bar->widgetForAction(button);
-        ASSERT_NE(b, nullptr);
-        QTest::mouseClick(b, Qt::LeftButton);
-    }
 
-    uint8_t info(int n, int k) { return coll().collection_buf[size_t(geometry_.info_offset(n, k))]; }
+    uint8_t info(int n, int k) { return coll().collection_buf[size_t(geometry.info_offset(n, k))]; }
     std::string info_bytes(int n, int from, int count) {
         std::string out;
         for (int k = from; k < from + count; ++k) out.push_back(char(info(n, k)));
         return out;
     }
     std::vector<uint8_t> record(int n) {
-        const auto start = coll().collection_buf.begin() + geometry_.record_start(n);
-        return std::vector<uint8_t>(start, start + geometry_.level_size);
-    }
-    std::vector<uint8_t> image() {
-        const auto& buf = coll().collection_buf;
-        return std::vector<uint8_t>(buf.begin(), buf.begin() + coll().collection_size);
+        const auto start = coll().collection_buf.begin() + geometry.record_start(n);
+        return std::vector<uint8_t>(start, start + geometry.level_size);
     }
     LevelRecord& level(int n) { return coll().levels[size_t(n - 1)]; }
-
-    LevelGeometry geometry_;
 };
 
 TEST_F(PropertyTest, TitleGoesTrimmedIntoTheListTheRecordAndTheTwentyThreeBytes) {
-    load(make_classic_image(6));
+    open_image(make_classic_image(6));
     MainWindow& w = win();
     pick(5);
     EXPECT_FALSE(coll().collection_modified);
@@ -83,7 +67,7 @@ TEST_F(PropertyTest, TitleGoesTrimmedIntoTheListTheRecordAndTheTwentyThreeBytes)
     EXPECT_TRUE(coll().collection_modified);
     // Nothing else of the image moved.
     std::vector<uint8_t> after = image();
-    for (int k = 6; k <= 28; ++k) after[size_t(geometry_.info_offset(5, k))] = before[size_t(geometry_.info_offset(5, k))];
+    for (int k = 6; k <= 28; ++k) after[size_t(geometry.info_offset(5, k))] = before[size_t(geometry.info_offset(5, k))];
     EXPECT_EQ(after, before);
 
     // Away and back: the edit shows the edited title.
@@ -94,7 +78,7 @@ TEST_F(PropertyTest, TitleGoesTrimmedIntoTheListTheRecordAndTheTwentyThreeBytes)
 }
 
 TEST_F(PropertyTest, TitleIsOneWindows1251BytePerCharacterAndRefusesOthers) {
-    load(make_classic_image(2));
+    open_image(make_classic_image(2));
     type(ui().title_edit, QString::fromUtf8("Уровень №1"));
     EXPECT_EQ(info_bytes(1, 6, 10), "\xD3\xF0\xEE\xE2\xE5\xED\xFC \xB9" "1");
     EXPECT_EQ(level(1).title, "\xD3\xF0\xEE\xE2\xE5\xED\xFC \xB9" "1");
@@ -117,7 +101,7 @@ TEST_F(PropertyTest, TitleIsOneWindows1251BytePerCharacterAndRefusesOthers) {
 }
 
 TEST_F(PropertyTest, GravitationAndFreezeZonksFollowTheirBoxes) {
-    load(make_classic_image(6));
+    open_image(make_classic_image(6));
     pick(2);  // gravity off, freeze off
     ASSERT_FALSE(ui().gravity_box->isChecked());
     ASSERT_FALSE(ui().freeze_zonks_box->isChecked());
@@ -140,7 +124,7 @@ TEST_F(PropertyTest, GravitationAndFreezeZonksFollowTheirBoxes) {
 }
 
 TEST_F(PropertyTest, InfotronsNeededTakesNumbersKeyByKeyAndKeepsTheLowByte) {
-    load(make_classic_image(3));
+    open_image(make_classic_image(3));
     QLineEdit* e = ui().infotrons_needed_edit;
     ui().all_box->setChecked(false);
     ASSERT_TRUE(e->isEnabled());
@@ -170,7 +154,7 @@ TEST_F(PropertyTest, InfotronsNeededTakesNumbersKeyByKeyAndKeepsTheLowByte) {
 }
 
 TEST_F(PropertyTest, AllClearsTheNumberAndUntickingLeavesZero) {
-    load(make_classic_image(3));
+    open_image(make_classic_image(3));
     pick(3);
     ASSERT_FALSE(ui().all_box->isChecked());
     type(ui().infotrons_needed_edit, QStringLiteral("9"));
@@ -190,7 +174,7 @@ TEST_F(PropertyTest, AllClearsTheNumberAndUntickingLeavesZero) {
 }
 
 TEST_F(PropertyTest, ShowingALevelOrAClosedCollectionWritesNothing) {
-    load(make_classic_image(4));
+    open_image(make_classic_image(4));
     MainWindow& w = win();
     const std::vector<uint8_t> before = image();
     for (int n : {2, 3, 4, 1}) pick(n);
@@ -209,7 +193,7 @@ TEST_F(PropertyTest, ShowingALevelOrAClosedCollectionWritesNothing) {
 }
 
 TEST_F(PropertyTest, ZtvWritesLandBehindTheHeaderWhereTheLevelIsRead) {
-    load(make_ztv_image(10, 20, 2), "levels.ztv");
+    open_image(make_ztv_image(10, 20, 2), "levels.ztv");
     MainWindow& w = win();
     type(ui().title_edit, QStringLiteral("Zt"));
     tick(ui().freeze_zonks_box);
@@ -230,7 +214,7 @@ TEST_F(PropertyTest, ZtvWritesLandBehindTheHeaderWhereTheLevelIsRead) {
 // A ztv collection whose rows byte is 0: its levels are 96 bytes with no cell, yet each control
 // writes exactly its info bytes (behind the 20-byte header) and marks the collection modified.
 TEST_F(PropertyTest, EveryControlWritesALevelWithoutCells) {
-    load(make_ztv_image(0, 7, 3), "empty.ztv");
+    open_image(make_ztv_image(0, 7, 3), "empty.ztv");
     pick(2);  // its record starts at byte 96, its info bytes at 116
     ASSERT_TRUE(coll().level_loaded);
     ASSERT_TRUE(level(2).tiles.empty());
@@ -264,7 +248,7 @@ TEST_F(PropertyTest, EveryControlWritesALevelWithoutCells) {
 TEST_F(PropertyTest, ALongTitleShowsFromItsStart) {
     std::vector<uint8_t> img = make_classic_image(3);
     set_title(img, kClassic, 2, "WAREHOUSE OF WIDE WALLS");
-    load(img);
+    open_image(img);
     QLineEdit* edit = ui().title_edit;
     ASSERT_GT(edit->fontMetrics().horizontalAdvance(QStringLiteral("WAREHOUSE OF WIDE WALLS")), edit->width()) << "the title must not fit the edit";
 
@@ -272,9 +256,9 @@ TEST_F(PropertyTest, ALongTitleShowsFromItsStart) {
     EXPECT_EQ(edit->text(), "WAREHOUSE OF WIDE WALLS");
     EXPECT_EQ(edit->cursorPosition(), 0);
 
-    click(ui().copy_level_button);
+    click_tools_button(ui().copy_level_button);
     pick(3);
-    click(ui().paste_level_button);  // Paste Level
+    click_tools_button(ui().paste_level_button);  // Paste Level
     EXPECT_EQ(edit->text(), "WAREHOUSE OF WIDE WALLS");
     EXPECT_EQ(edit->cursorPosition(), 0);
 }
@@ -285,12 +269,12 @@ TEST_F(PropertyTest, PasteGivesTheCopiedRecordByteForByteAndRebuildsTheView) {
     std::vector<uint8_t> img = make_classic_image(6);
     set_info(img, kClassic, 3, 31, 2);  // two port entries
     for (int k = 32; k <= 43; ++k) set_info(img, kClassic, 3, k, uint8_t(k));
-    load(img);
+    open_image(img);
     MainWindow& w = win();
     pick(3);
     const std::vector<uint8_t> source = record(3);
     const LevelRecord copied = level(3);
-    click(ui().copy_level_button);
+    click_tools_button(ui().copy_level_button);
     EXPECT_TRUE(ui().paste_level_button->isEnabled());
     EXPECT_FALSE(coll().collection_modified);
 
@@ -303,7 +287,7 @@ TEST_F(PropertyTest, PasteGivesTheCopiedRecordByteForByteAndRebuildsTheView) {
     w.tool_chosen(ui().single_tool);  // a cursor image, to see it go
     probe().sprite_engine().root.set_pos(40, 50);
     coll().collection_modified = false;
-    click(ui().paste_level_button);
+    click_tools_button(ui().paste_level_button);
 
     EXPECT_EQ(record(5), source);
     EXPECT_EQ(level(5).tiles, copied.tiles);
@@ -332,20 +316,20 @@ TEST_F(PropertyTest, PasteGivesTheCopiedRecordByteForByteAndRebuildsTheView) {
     // The pasted level goes to the file as it is.
     ASSERT_TRUE(w.save_file());
     std::vector<uint8_t> file = read_file(opened_path.toStdString());
-    EXPECT_EQ(std::vector<uint8_t>(file.begin() + geometry_.record_start(5),
-                                   file.begin() + geometry_.record_start(5) + geometry_.level_size),
+    EXPECT_EQ(std::vector<uint8_t>(file.begin() + geometry.record_start(5),
+                                   file.begin() + geometry.record_start(5) + geometry.level_size),
               source);
     EXPECT_TRUE(messages().isEmpty()) << messages().join("|").toStdString();
 }
 
 TEST_F(PropertyTest, PasteOverTheSourceRestoresItAndLeavesTheBufferAlone) {
-    load(make_classic_image(3));
+    open_image(make_classic_image(3));
     const std::vector<uint8_t> source = record(1);
-    click(ui().copy_level_button);
+    click_tools_button(ui().copy_level_button);
     type(ui().title_edit, QStringLiteral("edited"));
     ui().all_box->setChecked(false);
     type(ui().infotrons_needed_edit, QStringLiteral("44"));
-    click(ui().paste_level_button);
+    click_tools_button(ui().paste_level_button);
     EXPECT_EQ(record(1), source);
     EXPECT_EQ(level(1).title, "Level 1");
     EXPECT_EQ(level(1).infotrons_needed, 1);
@@ -353,7 +337,7 @@ TEST_F(PropertyTest, PasteOverTheSourceRestoresItAndLeavesTheBufferAlone) {
     // Editing the pasted level leaves the buffer as copied: a second paste restores again.
     type(ui().title_edit, QStringLiteral("again"));
     EXPECT_EQ(coll().clipboard_level.title, "Level 1");
-    click(ui().paste_level_button);
+    click_tools_button(ui().paste_level_button);
     EXPECT_EQ(record(1), source);
 }
 
@@ -361,12 +345,12 @@ TEST_F(PropertyTest, PasteKeepsAllTickedAndTheEditDisabled) {
     std::vector<uint8_t> img = make_classic_image(6);
     set_info(img, kClassic, 5, 30, 5);
     set_info(img, kClassic, 2, 30, 0);
-    load(img);
+    open_image(img);
     pick(5);
-    click(ui().copy_level_button);
+    click_tools_button(ui().copy_level_button);
     pick(2);
     ASSERT_TRUE(ui().all_box->isChecked());
-    click(ui().paste_level_button);
+    click_tools_button(ui().paste_level_button);
     EXPECT_EQ(ui().infotrons_needed_edit->text(), "5");
     EXPECT_FALSE(ui().infotrons_needed_edit->isEnabled());
     EXPECT_TRUE(ui().all_box->isChecked());
@@ -374,30 +358,30 @@ TEST_F(PropertyTest, PasteKeepsAllTickedAndTheEditDisabled) {
 }
 
 TEST_F(PropertyTest, BufferMovesBetweenCollectionsOfOneGeometryOnly) {
-    load(make_classic_image(4), "first.dat");
+    open_image(make_classic_image(4), "first.dat");
     MainWindow& w = win();
     pick(2);
     const std::vector<uint8_t> source = record(2);
-    click(ui().copy_level_button);
+    click_tools_button(ui().copy_level_button);
     ASSERT_TRUE(w.close_collection());
     // No collection open: Paste does nothing.
-    click(ui().paste_level_button);
+    click_tools_button(ui().paste_level_button);
     EXPECT_FALSE(coll().collection_modified);
 
     std::vector<uint8_t> other = make_classic_image(3);
     for (int r = 0; r < 24; ++r) set_tile(other, kClassic, 3, r, 0, 1);
-    load(other, "second.dat");
+    open_image(other, "second.dat");
     pick(3);
-    click(ui().paste_level_button);
+    click_tools_button(ui().paste_level_button);
     EXPECT_EQ(record(3), source);
     ASSERT_TRUE(w.save_file());
     ASSERT_TRUE(w.close_collection());
 
     // A ztv collection of another shape: the buffer does not fit, nothing changes.
-    load(make_ztv_image(10, 20, 2), "third.ztv");
+    open_image(make_ztv_image(10, 20, 2), "third.ztv");
     const std::vector<uint8_t> before = image();
     const TileGrid tiles = level(1).tiles;
-    click(ui().paste_level_button);
+    click_tools_button(ui().paste_level_button);
     EXPECT_EQ(image(), before);
     EXPECT_EQ(level(1).tiles, tiles);
     EXPECT_FALSE(coll().collection_modified);
@@ -405,7 +389,7 @@ TEST_F(PropertyTest, BufferMovesBetweenCollectionsOfOneGeometryOnly) {
 }
 
 TEST_F(PropertyTest, CopyWithoutALevelKeepsTheBuffer) {
-    load(std::vector<uint8_t>(500, 3), "short.dat");
+    open_image(std::vector<uint8_t>(500, 3), "short.dat");
     MainWindow& w = win();
     ASSERT_EQ(w.current_index(), -1);
     w.copy_current_level();

@@ -56,12 +56,6 @@ std::vector<uint8_t> port_image(const std::vector<std::array<int, 2>>& ports, co
 
 class PortTest : public WindowTest {
 protected:
-    void load(const std::vector<uint8_t>& image, const std::string& name = "levels.dat") {
-        open_image(image, name);
-        if (HasFatalFailure()) return;
-        geometry_ = LevelGeometry::of(coll());
-    }
-    DrawingSurface* view() { return ui().map_view; }
 
     // A right click at p. While the popup is up, in_popup runs with it (then it is dismissed,
     // unless in_popup chose an item). Returns whether a popup opened.
@@ -85,7 +79,7 @@ protected:
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
     }
 
-    uint8_t info(int k) { return coll().collection_buf[size_t(geometry_.info_offset(1, k))]; }
+    uint8_t info(int k) { return coll().collection_buf[size_t(geometry.info_offset(1, k))]; }
     // Bytes 0..5 of slot k (1..7) in the image, and the same in the record's table.
     std::vector<uint8_t> slot(int k) {
         std::vector<uint8_t> out;
@@ -104,18 +98,12 @@ protected:
         return {ui().gravity_on->isChecked(),  ui().freeze_zonks_on->isChecked(),  ui().freeze_enemies_on->isChecked(),
                 ui().gravity_off->isChecked(), ui().freeze_zonks_off->isChecked(), ui().freeze_enemies_off->isChecked()};
     }
-    std::vector<uint8_t> image() {
-        const auto& buf = coll().collection_buf;
-        return std::vector<uint8_t>(buf.begin(), buf.begin() + coll().collection_size);
-    }
-
-    LevelGeometry geometry_;
 };
 
 const std::vector<bool> kAllOff = {false, false, false, true, true, true};
 
 TEST_F(PortTest, PopupOpensAtThePointerAndItsItemSetsTheFlag) {
-    load(port_image({{5, 5}, {6, 6}, {1, 3}}, {{5, 5}, {6, 6}}));
+    open_image(port_image({{5, 5}, {6, 6}, {1, 3}}, {{5, 5}, {6, 6}}));
     MainWindow& w = win();
     const QPoint p = at(1, 3);
     QPoint shown_at;
@@ -159,10 +147,10 @@ TEST_F(PortTest, PopupOpensAtThePointerAndItsItemSetsTheFlag) {
 }
 
 TEST_F(PortTest, NewEntryStaysWhenThePopupIsDismissed) {
-    load(port_image({{5, 5}, {6, 6}, {23, 59}}, {{5, 5}, {6, 6}}));
+    open_image(port_image({{5, 5}, {6, 6}, {23, 59}}, {{5, 5}, {6, 6}}));
     // Byte 5 of slot 3 holds something of its own.
     const int spare = 32 + 6 * 2 + 5;
-    coll().collection_buf[size_t(geometry_.info_offset(1, spare))] = 0x99;
+    coll().collection_buf[size_t(geometry.info_offset(1, spare))] = 0x99;
     table()[size_t(spare - 31)] = char(0x99);
     ASSERT_TRUE(right_click(at(23, 59)));
     EXPECT_EQ(info(31), 3);
@@ -172,7 +160,7 @@ TEST_F(PortTest, NewEntryStaysWhenThePopupIsDismissed) {
 }
 
 TEST_F(PortTest, StaleEntriesAreDroppedAndTheClickedOneIsEditedAtItsNewSlot) {
-    load(port_image({{2, 2}, {3, 3}, {4, 4}}, {{2, 2}, {3, 3, 1, 2, 1, 0x11}, {4, 4, 1, 0, 1, 0x22}}));
+    open_image(port_image({{2, 2}, {3, 3}, {4, 4}}, {{2, 2}, {3, 3, 1, 2, 1, 0x11}, {4, 4, 1, 0, 1, 0x22}}));
     MainWindow& w = win();
     // Paint over slot 1's cell.
     ed().chosen_tile = 2;
@@ -208,7 +196,7 @@ TEST_F(PortTest, AnEighthPortTakesTheSeventhSlot) {
         entries.push_back({i, 10});
     }
     ports.push_back({9, 9});
-    load(port_image(ports, entries));
+    open_image(port_image(ports, entries));
     ASSERT_TRUE(right_click(at(9, 9)));
     EXPECT_EQ(info(31), 7);
     const int pos = 2 * (9 * 60 + 9);
@@ -218,7 +206,7 @@ TEST_F(PortTest, AnEighthPortTakesTheSeventhSlot) {
 }
 
 TEST_F(PortTest, ItemsWriteTheirByteAndMarkOnlyRealChanges) {
-    load(port_image({{1, 1}}, {{1, 1, 5, 0, 0}}));
+    open_image(port_image({{1, 1}}, {{1, 1, 5, 0, 0}}));
     MainWindow& w = win();
     ASSERT_TRUE(right_click(at(1, 1)));
     ASSERT_EQ(ed().port_slot, 1);
@@ -249,17 +237,20 @@ TEST_F(PortTest, ItemsWriteTheirByteAndMarkOnlyRealChanges) {
 }
 
 TEST_F(PortTest, OtherCellsAndEdgesOpenNoPopup) {
-    load(port_image({{0, 0}, {23, 59}}, {}));
+    open_image(port_image({{0, 0}, {23, 59}}, {}));
     const std::vector<uint8_t> before = image();
-    // A cell without a special-port tile.
-    EXPECT_FALSE(right_click(at(3, 3)));
-    EXPECT_FALSE(ed().right_down);
-    // Just past the grid's right and bottom edges.
-    EXPECT_FALSE(right_click(QPoint(16 + 60 * 16, 16 + 23 * 16)));
-    EXPECT_FALSE(right_click(QPoint(16 + 59 * 16, 16 + 24 * 16)));
-    // Above and left of the cells.
-    EXPECT_FALSE(right_click(QPoint(15, 16)));
-    EXPECT_FALSE(right_click(QPoint(16, 15)));
+    const std::pair<const char*, QPoint> misses[] = {
+        {"a cell without a special-port tile", at(3, 3)},
+        {"just past the grid's right edge", QPoint(16 + 60 * 16, 16 + 23 * 16)},
+        {"just past the grid's bottom edge", QPoint(16 + 59 * 16, 16 + 24 * 16)},
+        {"left of the cells", QPoint(15, 16)},
+        {"above the cells", QPoint(16, 15)},
+    };
+    for (const auto& [where, p] : misses) {
+        SCOPED_TRACE(where);
+        EXPECT_FALSE(right_click(p));
+        EXPECT_FALSE(ed().right_down);
+    }
     EXPECT_EQ(image(), before);
     EXPECT_FALSE(coll().collection_modified);
     // The first pixel of the grid is cell (0, 0); the last one is cell (23, 59).
@@ -272,7 +263,7 @@ TEST_F(PortTest, OtherCellsAndEdgesOpenNoPopup) {
 }
 
 TEST_F(PortTest, ScrollingDragThatEndsOnAPortOpensThePopupThere) {
-    load(port_image({{4, 4}}, {}));
+    open_image(port_image({{4, 4}}, {}));
     QTest::mousePress(view(), Qt::RightButton, Qt::ShiftModifier, QPoint(100, 100));
     QMouseEvent drag(QEvent::MouseMove, QPointF(120, 110), QPointF(view()->mapToGlobal(QPoint(120, 110))),
                      Qt::NoButton, Qt::RightButton, Qt::ShiftModifier);
@@ -300,7 +291,7 @@ TEST_F(PortTest, ZtvLevelHasNoTableAndTheClickWritesNothing) {
     const LevelGeometry g = ztv_geometry(10, 20);
     std::vector<uint8_t> img = make_ztv_image(10, 20, 2);
     set_tile(img, g, 1, 2, 2, 13);
-    load(img, "levels.ztv");
+    open_image(img, "levels.ztv");
     MainWindow& w = win();
     ASSERT_EQ(coll().levels[0].tiles[2][2], 13);
     const std::vector<uint8_t> before = image();
@@ -317,7 +308,7 @@ TEST_F(PortTest, ZtvLevelHasNoTableAndTheClickWritesNothing) {
 // Without a whole level there is no cell to hit: over the map's rows or above them, the release
 // does nothing and says nothing, so the frame timer runs on.
 TEST_F(PortTest, NoCurrentLevelHitsNothingQuietly) {
-    load(std::vector<uint8_t>(300, 13), "short.dat");
+    open_image(std::vector<uint8_t>(300, 13), "short.dat");
     MainWindow& w = win();
     ASSERT_EQ(w.current_index(), -1);
     // No level was ever shown, so the view offset is (0, 0).

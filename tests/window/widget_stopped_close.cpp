@@ -8,7 +8,6 @@
 #include <QMouseEvent>
 #include <QTest>
 #include <QToolBar>
-#include <QToolButton>
 #include <filesystem>
 #include <algorithm>
 #include <functional>
@@ -104,17 +103,9 @@ std::vector<size_t> differing_bytes(const std::vector<uint8_t>& a, const std::ve
 
 class StoppedCloseTest : public WindowTest {
 protected:
-    DrawingSurface* view() { return ui().map_view; }
-
     // Chooses tile code on the palette and paints cell (row, col) with one left click.
     void paint(int row, int col, int code) {
-        for (const PaletteButtonInfo& info : kPaletteButtons) {
-            if (info.code != code) continue;
-            auto* b = ui().palette_bar->findChild<QToolButton*>(QString::fromLatin1(info.name));
-            ASSERT_NE(b, nullptr) << info.name;
-            QTest::mouseClick(b, Qt::LeftButton);
-            break;
-        }
+        choose_tile(code);
         ASSERT_EQ(ed().chosen_tile, code);
         QTest::mouseMove(view(), at(row, col));
         QTest::mousePress(view(), Qt::LeftButton, Qt::NoModifier, at(row, col));
