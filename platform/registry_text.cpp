@@ -1,6 +1,7 @@
 #include "platform/registry_text.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -43,15 +44,17 @@ bool take_quoted(std::string_view line, size_t& pos, std::string& out) {
     ++pos;
     out.clear();
     while (pos < line.size()) {
-        char c = line[pos++];
-        if (c == '"') return true;
-        if (c == '\\') {
-            if (pos >= line.size()) return false;
-            char n = line[pos++];
-            if (n != '\\' && n != '"') return false;
-            c = n;
-        }
-        out += c;
+        // The run up to the next quote or backslash goes in whole: a value may be a long path.
+        size_t stop = pos;
+        while (stop < line.size() && line[stop] != '"' && line[stop] != '\\') ++stop;
+        out.append(line.substr(pos, stop - pos));
+        pos = stop;
+        if (pos == line.size()) return false;
+        if (line[pos++] == '"') return true;
+        if (pos == line.size()) return false;
+        const char escaped = line[pos++];
+        if (escaped != '\\' && escaped != '"') return false;
+        out += escaped;
     }
     return false;
 }
@@ -181,9 +184,17 @@ std::optional<RegistryDocument> RegistryDocument::parse(const std::string& input
 
     // Lines end with LF, CRLF or a lone CR; each is kept as read, without its end.
     std::vector<std::string_view> lines;
+    // The next LF and the next CR, each searched for again only once passed.
+    auto next = [&](char c, size_t from) {
+        const void* at = from < text.size() ? std::memchr(text.data() + from, c, text.size() - from) : nullptr;
+        return at ? size_t(static_cast<const char*>(at) - text.data()) : text.size();
+    };
+    size_t next_lf = next('\n', 0);
+    size_t next_cr = next('\r', 0);
     for (size_t start = 0; start < text.size();) {
-        size_t end = start;
-        while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
+        if (next_lf < start) next_lf = next('\n', start);
+        if (next_cr < start) next_cr = next('\r', start);
+        size_t end = std::min(next_lf, next_cr);
         lines.push_back(text.substr(start, end - start));
         if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
         start = end + 1;
@@ -198,6 +209,7 @@ std::optional<RegistryDocument> RegistryDocument::parse(const std::string& input
 
     // Where the value that counts of each lower-cased "key\nname" stands: a later one shadows it.
     std::unordered_map<std::string, std::pair<size_t, size_t>> counted;
+    counted.reserve(lines.size() - i);  // at most one a line: it never grows again
     long current = -1;  // index of the section being read; -1 before the first
     std::string current_key;  // its lower-cased path and "\n"
     std::string name_key;     // that and a lower-cased value name
