@@ -75,8 +75,8 @@ QString format_os_version(const OsVersionInfo& info) {
     // The running system names itself.
     if (!info.name.empty()) name = QString::fromStdString(info.name);
 
-    QString text = name + QLatin1Char(' ') + number_text(info.major_version) + QLatin1Char('.') +
-                   number_text(info.minor_version);
+    QString text =
+        name + QLatin1Char(' ') + number_text(info.major_version) + QLatin1Char('.') + number_text(info.minor_version);
     if (!has_build) return text;
     text += QStringLiteral(" (Build ") + number_text(build);
     if (!info.service_pack.empty()) text += QStringLiteral(": ") + QString::fromStdString(info.service_pack);
@@ -105,16 +105,14 @@ void RaisedLabel::paintEvent(QPaintEvent* /*event*/) {
 
 void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
     QLabel::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && on_click)
-        on_click();
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && on_click) on_click();
 }
 
 AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("aboutbox"));
     setWindowTitle(QStringLiteral("About"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFont(dialog_font(11));
     setFixedSize(384, 212);
     // The window background colour, as behind text, not the button face.

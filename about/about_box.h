@@ -61,7 +61,7 @@ public:
     QLabel* memory_caption = nullptr;  // "Windows available memory:"
     QLabel* memory_label = nullptr;    // right edge at 376
     QPushButton* ok_button = nullptr;
-    LinkLabel* web_link = nullptr;    // "Nordak™ on the Web"
+    LinkLabel* web_link = nullptr;  // "Nordak™ on the Web"
 
     // The addresses the links open.
     static const char* const kMakerMail;

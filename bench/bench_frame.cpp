@@ -29,7 +29,8 @@ void add_pictures(PictureList& list) {
         img.fill(Qt::white);  // the key: a round picture on a white ground
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 16; ++x)
-                if ((x - 7.5) * (x - 7.5) + (y - 7.5) * (y - 7.5) < 49) img.setPixelColor(x, y, QColor(200, 60 * i, 20));
+                if ((x - 7.5) * (x - 7.5) + (y - 7.5) * (y - 7.5) < 49)
+                    img.setPixelColor(x, y, QColor(200, 60 * i, 20));
         list.add("keyed" + std::to_string(i), img, 16, 16, true, 0xFFFFFF);
     }
     QImage electron(80, 96, QImage::Format_RGB32);

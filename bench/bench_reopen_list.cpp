@@ -44,7 +44,8 @@ void BM_ReopenRebuild(benchmark::State& state) {
     put_reopen_key(int(state.range(0)));
     auto w = std::make_unique<MainWindow>();
     for (auto _ : state) w->rebuild_reopen_menu();
-    if (MainWindowProbe(*w).reopen_items().size() != size_t(state.range(0))) state.SkipWithError("not every value became an entry");
+    if (MainWindowProbe(*w).reopen_items().size() != size_t(state.range(0)))
+        state.SkipWithError("not every value became an entry");
 }
 BENCHMARK(BM_ReopenRebuild)->Arg(25)->Arg(1000)->Unit(benchmark::kMillisecond);
 

@@ -85,10 +85,13 @@ std::string collection_path() { return g_folder + "/levels.dat"; }
 // and a Reopen list.
 void put_store(std::string text) {
     const std::string file = collection_path();
-    text += "[HKEY_CURRENT_USER\\Software\\Vosko\\quarvedt]\n\"openfile\"=\"" + file + "\"\n\"openlevel\"=dword:00000002\n\n";
-    text += "[HKEY_CURRENT_USER\\Software\\Vosko\\quarvedt\\forms\\fred]\n\"top\"=dword:00000064\n\"left\"=dword:00000032\n"
-            "\"width\"=dword:000002bc\n\"height\"=dword:000001f4\n\"wsMaximized\"=dword:00000000\n\n";
-    text += "[HKEY_CURRENT_USER\\Software\\Vosko\\quarvedt\\reopen]\n\"file0\"=\"/old/a.dat\"\n\"file1\"=\"" + file + "\"\n\n";
+    text += "[HKEY_CURRENT_USER\\Software\\Vosko\\quarvedt]\n\"openfile\"=\"" + file +
+            "\"\n\"openlevel\"=dword:00000002\n\n";
+    text +=
+        "[HKEY_CURRENT_USER\\Software\\Vosko\\quarvedt\\forms\\fred]\n\"top\"=dword:00000064\n\"left\"=dword:00000032\n"
+        "\"width\"=dword:000002bc\n\"height\"=dword:000001f4\n\"wsMaximized\"=dword:00000000\n\n";
+    text += "[HKEY_CURRENT_USER\\Software\\Vosko\\quarvedt\\reopen]\n\"file0\"=\"/old/a.dat\"\n\"file1\"=\"" + file +
+            "\"\n\n";
     QDir().mkpath(QString::fromStdString(g_folder + "/Vosko"));
     if (!write_file(store_path(), std::vector<uint8_t>(text.begin(), text.end()))) std::abort();
     // As at a start: the file is older than the coarsest file time step.

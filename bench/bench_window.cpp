@@ -43,10 +43,14 @@ void fill_level(std::vector<uint8_t>& image, size_t start, int rows, int cols, i
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c) {
             uint8_t t = 2;
-            if (r == 0 || c == 0 || r == rows - 1 || c == cols - 1) t = kHardware;
-            else if ((r * 7 + c * 3 + n) % 17 == 0) t = kElectron;
-            else if ((r + c * 5 + n) % 11 == 0) t = kInfotron;
-            else if ((r * 3 + c + n) % 13 == 0) t = 1;
+            if (r == 0 || c == 0 || r == rows - 1 || c == cols - 1)
+                t = kHardware;
+            else if ((r * 7 + c * 3 + n) % 17 == 0)
+                t = kElectron;
+            else if ((r + c * 5 + n) % 11 == 0)
+                t = kInfotron;
+            else if ((r * 3 + c + n) % 13 == 0)
+                t = 1;
             image[start + size_t(r) * size_t(cols) + size_t(c)] = t;
         }
 }

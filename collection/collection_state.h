@@ -73,9 +73,7 @@ public:
     // Bytes in front of a level's tiles inside its record.
     int32_t header_length() const { return record_header_; }
     // Whole records in the image; a trailing partial record is no level.
-    int32_t level_count() const {
-        return (collection_size > 0 && level_size > 0) ? collection_size / level_size : 0;
-    }
+    int32_t level_count() const { return (collection_size > 0 && level_size > 0) ? collection_size / level_size : 0; }
 
     // The shape clipboard_level was copied with (format none while it holds nothing): a level
     // pastes only into a collection of the same shape.

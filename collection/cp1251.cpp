@@ -6,6 +6,8 @@ namespace {
 
 // Bytes 0x80..0xBF. The code page leaves 0x98 unassigned; it maps to U+0098 so that every byte
 // round-trips. 0xC0..0xFF are the Cyrillic capitals and small letters U+0410..U+044F in order.
+// The table keeps its rows as laid out.
+// clang-format off
 constexpr std::array<char16_t, 64> kHigh = {
     0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,
     0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,
@@ -16,6 +18,7 @@ constexpr std::array<char16_t, 64> kHigh = {
     0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7,
     0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,
 };
+// clang-format on
 
 void append_utf8(std::string& out, char32_t c) {
     if (c < 0x80) {

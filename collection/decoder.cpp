@@ -70,7 +70,8 @@ constexpr std::array<DumpLine, 13> kClassicLines = {{
 
 // Each value in the dump is written with the blank behind it, which is the next value's
 // separator or the note's first character.
-static_assert(std::ranges::all_of(kClassicLines, [](const auto& l) { return !l.note.empty() && l.note.front() == ' '; }));
+static_assert(std::ranges::all_of(kClassicLines,
+                                  [](const auto& l) { return !l.note.empty() && l.note.front() == ' '; }));
 
 constexpr size_t classic_dump_length() {
     size_t n = kClassicLines.size() - 1;  // line feeds
@@ -97,7 +98,7 @@ struct ClassicDumpTemplate {
         return n;
     }();
     std::string text;
-    std::array<uint16_t, kValues> at{};    // where the value's three characters start
+    std::array<uint16_t, kValues> at{};     // where the value's three characters start
     std::array<uint8_t, kValues> offset{};  // which info byte it shows
     ClassicDumpTemplate() {
         text.reserve(classic_dump_length());
@@ -132,7 +133,8 @@ void append_classic_dump(std::string& out, const uint8_t* info) {
     char* w = out.data() + old;
     // Every value is followed by a blank (the next value's or the note's first), so each one
     // goes in as one four-character store.
-    for (size_t v = 0; v < ClassicDumpTemplate::kValues; ++v) std::memcpy(w + t.at[v], p.trailing[info[t.offset[v]]].data(), 4);
+    for (size_t v = 0; v < ClassicDumpTemplate::kValues; ++v)
+        std::memcpy(w + t.at[v], p.trailing[info[t.offset[v]]].data(), 4);
 }
 
 // The header, then a window that starts 20 bytes before the info block (so it shows those 20

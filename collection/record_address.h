@@ -25,9 +25,7 @@ struct LevelGeometry {
     int64_t tile_offset(int32_t n, int32_t row, int32_t col) const {
         return record_start(n) + header + int64_t(row) * cols + col;
     }
-    int64_t info_offset(int32_t n, int32_t k) const {
-        return record_start(n) + header + int64_t(rows) * cols + k;
-    }
+    int64_t info_offset(int32_t n, int32_t k) const { return record_start(n) + header + int64_t(rows) * cols + k; }
 };
 
 // Checked access: an address outside the level's own record is a programming error, never a write.

@@ -27,7 +27,7 @@ inline constexpr int32_t kTitleOffset = 6;
 inline constexpr int32_t kTitleLength = 23;  // blank-padded, codes 0..32 trimmed when read
 inline constexpr int32_t kFreezeZonksOffset = 29;
 inline constexpr int32_t kInfotronsNeededOffset = 30;  // 0 means all of them
-inline constexpr int32_t kPortTableOffset = 31;       // classic only
+inline constexpr int32_t kPortTableOffset = 31;        // classic only
 
 // The values a flag byte holds when set (any other value reads as not set). The same values
 // stand in the info block and in a special-port entry.

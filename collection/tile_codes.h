@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-inline constexpr int32_t kMerphy = 3;     // the player
+inline constexpr int32_t kMerphy = 3;  // the player
 inline constexpr int32_t kInfotron = 4;
-inline constexpr int32_t kHardware = 6;   // the plain wall, a new level's border
+inline constexpr int32_t kHardware = 6;  // the plain wall, a new level's border
 inline constexpr int32_t kExit = 7;
 inline constexpr int32_t kElectron = 24;
 inline constexpr int32_t kFirstSpecialPort = 13;

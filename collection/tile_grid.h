@@ -28,18 +28,38 @@ class TileGrid {
 
         RowIterator() = default;
         RowIterator(T* base, size_t cols, size_t row) : base_(base), cols_(cols), row_(row) {}
+        // This clang-format mangles a requires clause.
+        // clang-format off
         template <class U>
             requires(std::is_const_v<T> && std::is_same_v<std::remove_const_t<T>, U>)
         RowIterator(const RowIterator<U>& other) : base_(other.base_), cols_(other.cols_), row_(other.row_) {}
+        // clang-format on
 
         std::span<T> operator*() const { return {base_ + row_ * cols_, cols_}; }
         std::span<T> operator[](difference_type n) const { return *(*this + n); }
 
-        RowIterator& operator++() { ++row_; return *this; }
-        RowIterator operator++(int) { RowIterator old = *this; ++row_; return old; }
-        RowIterator& operator--() { --row_; return *this; }
-        RowIterator operator--(int) { RowIterator old = *this; --row_; return old; }
-        RowIterator& operator+=(difference_type n) { row_ = size_t(difference_type(row_) + n); return *this; }
+        RowIterator& operator++() {
+            ++row_;
+            return *this;
+        }
+        RowIterator operator++(int) {
+            RowIterator old = *this;
+            ++row_;
+            return old;
+        }
+        RowIterator& operator--() {
+            --row_;
+            return *this;
+        }
+        RowIterator operator--(int) {
+            RowIterator old = *this;
+            --row_;
+            return old;
+        }
+        RowIterator& operator+=(difference_type n) {
+            row_ = size_t(difference_type(row_) + n);
+            return *this;
+        }
         RowIterator& operator-=(difference_type n) { return *this += -n; }
         friend RowIterator operator+(RowIterator it, difference_type n) { return it += n; }
         friend RowIterator operator+(difference_type n, RowIterator it) { return it += n; }

@@ -116,8 +116,8 @@ void animate_sprites(Sprite& root) {
     const std::vector<Sprite*>& looped = root.looped_children();
     for (Sprite* child : looped) {
         // Every sprite of the view is a TileSprite: test the exact type first, the cast is dear.
-        auto* s = typeid(*child) == typeid(TileSprite) ? static_cast<TileSprite*>(child)
-                                                        : dynamic_cast<TileSprite*>(child);
+        auto* s =
+            typeid(*child) == typeid(TileSprite) ? static_cast<TileSprite*>(child) : dynamic_cast<TileSprite*>(child);
         if (!s || !s->anim_looped) continue;
         s->anim_pos = s->anim_pos + s->anim_speed;
         if (double(s->anim_count) < s->anim_pos + 1.0) s->anim_pos = s->anim_pos - s->anim_count;

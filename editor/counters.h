@@ -19,5 +19,6 @@ inline void update_counts(LevelRecord& level, int32_t old_tile, int32_t new_tile
 }
 // Whether writing new_tile over old_tile changes a count.
 inline bool changes_counters(int32_t old_tile, int32_t new_tile) {
-    return old_tile != new_tile && (old_tile == kInfotron || old_tile == kElectron || new_tile == kInfotron || new_tile == kElectron);
+    return old_tile != new_tile &&
+           (old_tile == kInfotron || old_tile == kElectron || new_tile == kInfotron || new_tile == kElectron);
 }

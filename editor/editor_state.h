@@ -20,7 +20,10 @@ struct RectCell {
 class RectCellList {
 public:
     std::vector<RectCell> items;
-    void clear() { items.clear(); index_.clear(); }
+    void clear() {
+        items.clear();
+        index_.clear();
+    }
     // The entry of (row, col), or nullptr.
     RectCell* find(int32_t row, int32_t col);
     // Appends a new entry (caller has checked it is absent); returns it.

@@ -39,6 +39,9 @@ struct CursorPos {
 CursorPos cursor_position(int32_t x, int32_t y, int32_t width, int32_t height, double vx, double vy, Tool tool);
 
 // Offsets of the eight Group cursor slots from the cursor image, slot order NW, N, NE, W, E, SW, S, SE.
+// The table keeps its rows as laid out.
+// clang-format off
 inline constexpr std::array<std::array<int32_t, 2>, 8> kGroupSlotOffsets = {{
     {-16, -16}, {0, -16}, {16, -16}, {-16, 0}, {16, 0}, {-16, 16}, {0, 16}, {16, 16},
 }};
+// clang-format on

@@ -45,8 +45,8 @@ int32_t group_cells(CellPos centre, int32_t rows, int32_t cols, std::array<CellP
     return n;
 }
 
-bool flood_cells(const TileGrid& tiles, CellPos start, int32_t target,
-                 int32_t chosen_tile, const std::function<bool(CellPos)>& write) {
+bool flood_cells(const TileGrid& tiles, CellPos start, int32_t target, int32_t chosen_tile,
+                 const std::function<bool(CellPos)>& write) {
     if (target == chosen_tile) return true;
     // One frame per cell being filled from, remembering which neighbour it tries next, so the
     // cells are written in exactly the order of the recursive fill.
@@ -170,8 +170,10 @@ PaintResult Painter::paint_pixel(int32_t x, int32_t y) {
                 return set_cell_tile(c, at, old_tile, r);
             });
         }
-        if (ok) r.step = 6;
-        else r.failed = true;
+        if (ok)
+            r.step = 6;
+        else
+            r.failed = true;
     } catch (const std::exception& e) {
         r.failed = true;
         r.error = e.what();

@@ -33,8 +33,8 @@ int32_t group_cells(CellPos centre, int32_t rows, int32_t cols, std::array<CellP
 // (depth first). Same cells, same order as that recursion, on an explicit stack, so the largest level
 // cannot exhaust the call stack. write must leave the cell holding chosen_tile, or return false to stop
 // the fill. Returns false when write stopped it. target == chosen_tile writes nothing.
-bool flood_cells(const TileGrid& tiles, CellPos start, int32_t target,
-                 int32_t chosen_tile, const std::function<bool(CellPos)>& write);
+bool flood_cells(const TileGrid& tiles, CellPos start, int32_t target, int32_t chosen_tile,
+                 const std::function<bool(CellPos)>& write);
 
 // What one paint did. The window reports failed as "Error in Updateimageobject " + step.
 struct PaintResult {
@@ -45,8 +45,8 @@ struct PaintResult {
     bool failed = false;            // a write could not be made; the writes before it stay
     bool counters_changed = false;  // a write changed infotrons/electrons: show counters_text(level)
     int32_t cells_written = 0;
-    CellPos cell;                   // the start cell (valid from step 3)
-    std::string error;              // what failed, when failed
+    CellPos cell;       // the start cell (valid from step 3)
+    std::string error;  // what failed, when failed
 };
 
 // One paint context: the current level, the cells' pictures on the view, the tile and the tool.
@@ -85,7 +85,7 @@ private:
     CellPictures& cells_;
     int32_t chosen_tile_;
     Tool tool_;
-    bool picture_taken_ = false;            // chosen_tile's picture, taken at the first write
-    bool recount_ = false;                  // a write changed a count
-    std::optional<LevelBytes> bytes_;       // the level's bytes while a paint runs
+    bool picture_taken_ = false;       // chosen_tile's picture, taken at the first write
+    bool recount_ = false;             // a write changed a count
+    std::optional<LevelBytes> bytes_;  // the level's bytes while a paint runs
 };

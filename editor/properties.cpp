@@ -9,7 +9,6 @@
 
 namespace {
 
-
 // Every shown level takes its properties, one without cells too: only painting needs cells.
 bool writable(const CollectionState& coll, int32_t index) { return coll.level_loaded && level_is_shown(coll, index); }
 

@@ -30,7 +30,9 @@ bool grid_has(const LevelRecord& level, CellPos c) {
 // chosen_tile is switched to an entry's saved tile for its restoring paint, and always set back.
 class ChosenTileSwitch {
 public:
-    ChosenTileSwitch(int32_t& chosen_tile, int32_t tile) : chosen_tile_(chosen_tile), saved_(chosen_tile) { chosen_tile_ = tile; }
+    ChosenTileSwitch(int32_t& chosen_tile, int32_t tile) : chosen_tile_(chosen_tile), saved_(chosen_tile) {
+        chosen_tile_ = tile;
+    }
     ~ChosenTileSwitch() { chosen_tile_ = saved_; }
     ChosenTileSwitch(const ChosenTileSwitch&) = delete;
     ChosenTileSwitch& operator=(const ChosenTileSwitch&) = delete;
@@ -42,8 +44,8 @@ private:
 
 }  // namespace
 
-RectStepResult rect_step(EditorState& ed, const LevelRecord& level, CellPos cell, Tool tool,
-                         const PaintCellFn& paint, int32_t& step) {
+RectStepResult rect_step(EditorState& ed, const LevelRecord& level, CellPos cell, Tool tool, const PaintCellFn& paint,
+                         int32_t& step) {
     RectStepResult r;
     step = 7001;
     const CellPos anchor{ed.rect_start_row, ed.rect_start_col};

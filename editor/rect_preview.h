@@ -38,9 +38,9 @@ void mark_rect_cell(RectCellList& cells, int32_t row, int32_t col, int32_t tile)
 using PaintCellFn = std::function<void(int32_t row, int32_t col)>;
 
 struct RectStepResult {
-    bool ran = false;       // the anchor and the cell lie in the level
-    int32_t painted = 0;    // shape cells painted
-    int32_t restored = 0;   // entries given their saved tile back
+    bool ran = false;      // the anchor and the cell lie in the level
+    int32_t painted = 0;   // shape cells painted
+    int32_t restored = 0;  // entries given their saved tile back
 };
 
 // One rectangle step at the pointer's cell (the move handler has tested that it lies in the level),
@@ -52,5 +52,5 @@ struct RectStepResult {
 //      ed.chosen_tile := its saved tile, paint(row, col), ed.chosen_tile set back (also when paint throws).
 // step follows the move handler's numbers: 7001 the box, 7002 Rectangle's painting and restoring,
 // 7003 a Rectangle fill cell, 7004 a Rectangle fill cell done and the restoring.
-RectStepResult rect_step(EditorState& ed, const LevelRecord& level, CellPos cell, Tool tool,
-                         const PaintCellFn& paint, int32_t& step);
+RectStepResult rect_step(EditorState& ed, const LevelRecord& level, CellPos cell, Tool tool, const PaintCellFn& paint,
+                         int32_t& step);

@@ -109,7 +109,8 @@ int32_t new_port_entry(std::string& port_table, int32_t row, int32_t col) {
     if (!table_in(port_table) || row < 0 || row >= kPortRows || col < 0 || col >= kPortRowWidth) return 0;
     int32_t slot = 0;
     for (int32_t k = 1; k <= kPortSlots && slot == 0; ++k)
-        if (byte_at(port_table, port_byte_index(k, 0)) == 0 && byte_at(port_table, port_byte_index(k, 1)) == 0) slot = k;
+        if (byte_at(port_table, port_byte_index(k, 0)) == 0 && byte_at(port_table, port_byte_index(k, 1)) == 0)
+            slot = k;
     if (slot == 0) {
         const int32_t count = byte_at(port_table, 0);
         slot = count < kPortSlots ? count + 1 : kPortSlots;
@@ -118,7 +119,8 @@ int32_t new_port_entry(std::string& port_table, int32_t row, int32_t col) {
     set_byte(port_table, 0, uint8_t(slot));
     set_byte(port_table, port_byte_index(slot, 0), uint8_t(position >> 8));
     set_byte(port_table, port_byte_index(slot, 1), uint8_t(position & 0xFF));
-    for (int32_t b = kPortGravityByte; b <= kPortFreezeEnemiesByte; ++b) set_byte(port_table, port_byte_index(slot, b), 0);
+    for (int32_t b = kPortGravityByte; b <= kPortFreezeEnemiesByte; ++b)
+        set_byte(port_table, port_byte_index(slot, b), 0);
     return slot;
 }
 

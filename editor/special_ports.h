@@ -98,7 +98,7 @@ struct PortPopup {
     int32_t slot = 0;        // 1..7: the slot the popup edits (port_slot); 0: no popup
     bool is_new = false;     // a new entry was made
     PortChecks checks;
-    bool written = false;    // the table was written into the image (collection_modified set)
+    bool written = false;  // the table was written into the image (collection_modified set)
 };
 PortPopup prepare_port_popup(CollectionState& coll, int32_t index, int32_t row, int32_t col);
 
@@ -109,6 +109,6 @@ PortPopup prepare_port_popup(CollectionState& coll, int32_t index, int32_t row, 
 struct PortItemResult {
     bool has_table = false;  // false: nothing read or written (no table, no level, slot outside 1..7)
     bool matched = false;
-    bool changed = false;    // the byte changed: collection_modified set
+    bool changed = false;  // the byte changed: collection_modified set
 };
 PortItemResult apply_port_item(CollectionState& coll, int32_t index, int32_t slot, const std::string& item_name);

@@ -9,47 +9,47 @@ struct TileRow {
 
 // Indexed by tile code.
 constexpr std::array<TileRow, 41> kTiles = {{
-    {'0', "pom0"},   // 0 empty
-    {'4', "pom4"},   // 1 zonk
-    {'5', "pom5"},   // 2 base
-    {'9', "mer"},    // 3 Merphy
-    {'6', "pom6"},   // 4 infotron
-    {'7', "pom7"},   // 5 RAM chip
-    {'1', "pom1"},   // 6 hardware; the list item is spelt "POM1"
-    {'3', "pom3"},   // 7 exit
-    {'e', "pome"},   // 8 green disk
-    {'g', "pomg"},   // 9 port
-    {'A', "pom_A"},  // 10 port
-    {'k', "pomk"},   // 11 port
-    {'B', "pom_B"},  // 12 port
-    {'G', "pomgS"},  // 13 special port
-    {'M', "pom_AS"}, // 14 special port
-    {'O', "pom_CS"}, // 15 special port
-    {'E', "pom_BS"}, // 16 special port
-    {'a', "poma"},   // 17 sniksnak
-    {'z', "pomz"},   // 18 yellow disk
-    {'l', "poml"},   // 19 terminal
-    {'y', "pomy"},   // 20 red disk
-    {'x', "pomx"},   // 21 port
-    {'u', "pomu"},   // 22 port
-    {'D', "pom_D"},  // 23 port
-    {'j', "pomj"},   // 24 electron
-    {'8', "pom8"},   // 25 bug
-    {'c', "pomc"},   // 26 RAM chip
-    {'b', "pomb"},   // 27 RAM chip
-    {'t', "pomt"},   // 28 hardware
-    {'f', "pomf"},   // 29 hardware
-    {'i', "pomi"},   // 30 hardware
-    {'m', "pomm"},   // 31 hardware
-    {'h', "pomh"},   // 32 hardware
-    {'d', "pomd"},   // 33 hardware
-    {'q', "pomq"},   // 34 hardware
-    {'v', "pomv"},   // 35 hardware
-    {'w', "pomw"},   // 36 hardware
-    {'p', "pomp"},   // 37 hardware
-    {'r', "pomr"},   // 38 RAM chip
-    {'s', "poms"},   // 39 RAM chip
-    {'R', "pom_R"},  // 40 invisible object
+    {'0', "pom0"},    // 0 empty
+    {'4', "pom4"},    // 1 zonk
+    {'5', "pom5"},    // 2 base
+    {'9', "mer"},     // 3 Merphy
+    {'6', "pom6"},    // 4 infotron
+    {'7', "pom7"},    // 5 RAM chip
+    {'1', "pom1"},    // 6 hardware; the list item is spelt "POM1"
+    {'3', "pom3"},    // 7 exit
+    {'e', "pome"},    // 8 green disk
+    {'g', "pomg"},    // 9 port
+    {'A', "pom_A"},   // 10 port
+    {'k', "pomk"},    // 11 port
+    {'B', "pom_B"},   // 12 port
+    {'G', "pomgS"},   // 13 special port
+    {'M', "pom_AS"},  // 14 special port
+    {'O', "pom_CS"},  // 15 special port
+    {'E', "pom_BS"},  // 16 special port
+    {'a', "poma"},    // 17 sniksnak
+    {'z', "pomz"},    // 18 yellow disk
+    {'l', "poml"},    // 19 terminal
+    {'y', "pomy"},    // 20 red disk
+    {'x', "pomx"},    // 21 port
+    {'u', "pomu"},    // 22 port
+    {'D', "pom_D"},   // 23 port
+    {'j', "pomj"},    // 24 electron
+    {'8', "pom8"},    // 25 bug
+    {'c', "pomc"},    // 26 RAM chip
+    {'b', "pomb"},    // 27 RAM chip
+    {'t', "pomt"},    // 28 hardware
+    {'f', "pomf"},    // 29 hardware
+    {'i', "pomi"},    // 30 hardware
+    {'m', "pomm"},    // 31 hardware
+    {'h', "pomh"},    // 32 hardware
+    {'d', "pomd"},    // 33 hardware
+    {'q', "pomq"},    // 34 hardware
+    {'v', "pomv"},    // 35 hardware
+    {'w', "pomw"},    // 36 hardware
+    {'p', "pomp"},    // 37 hardware
+    {'r', "pomr"},    // 38 RAM chip
+    {'s', "poms"},    // 39 RAM chip
+    {'R', "pom_R"},   // 40 invisible object
 }};
 
 constexpr const char* kUnknownPicture = "unkown";

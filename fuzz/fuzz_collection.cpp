@@ -63,8 +63,7 @@ static void check_level_agrees(CollectionState& s, int32_t i) {
     LevelBytes bytes(s, i + 1);
     const LevelRecord& lv = s.levels[size_t(i)];
     for (int32_t r = 0; r < s.level_rows; ++r)
-        for (int32_t c = 0; c < s.level_cols; ++c)
-            check(bytes.tile(r, c) == uint8_t(lv.tiles[size_t(r)][size_t(c)]));
+        for (int32_t c = 0; c < s.level_cols; ++c) check(bytes.tile(r, c) == uint8_t(lv.tiles[size_t(r)][size_t(c)]));
     auto n = count_infotrons_electrons(lv.tiles);
     check(n.infotrons == lv.infotrons && n.electrons == lv.electrons);
 }
@@ -115,12 +114,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 for (int m = 0; m < 3; ++m) {
                     const uint8_t b = data[size_t(m * 5 + 2) % size];
                     int32_t step = 0;
-                    rect_step(ed, s.levels[size_t(i)], {int32_t(b) % rows, int32_t(b / 3) % cols}, tool,
-                              [&](int32_t r, int32_t c) {
-                                  SpriteCellPictures cells(root, pictures());
-                                  check(!Painter(s, i, cells, ed.chosen_tile, tool).paint_cell(c, r).failed);
-                              },
-                              step);
+                    rect_step(
+                        ed, s.levels[size_t(i)], {int32_t(b) % rows, int32_t(b / 3) % cols}, tool,
+                        [&](int32_t r, int32_t c) {
+                            SpriteCellPictures cells(root, pictures());
+                            check(!Painter(s, i, cells, ed.chosen_tile, tool).paint_cell(c, r).failed);
+                        },
+                        step);
                     check_counts(s.levels[size_t(i)]);
                 }
             }

@@ -23,7 +23,8 @@ static std::string classic_level(int n) {
         for (int col = 0; col < cols; ++col)
             if (row == 0 || row == rows - 1 || col == 0 || col == cols - 1) r[size_t(row * cols + col)] = kHardware;
     // Row 1 from column 1.
-    const int row_one[] = {kMerphy, kExit, kInfotron, kElectron, kFirstSpecialPort, kFirstSpecialPort + 1, kInfotron, 0};
+    const int row_one[] = {kMerphy,   kExit, kInfotron, kElectron, kFirstSpecialPort, kFirstSpecialPort + 1,
+                           kInfotron, 0};
     for (int k = 0; k < 8; ++k) r[size_t(cols + 1 + k)] = char(row_one[k]);
     const size_t info = size_t(rows * cols);
     std::string title = "Level " + std::to_string(n);
@@ -32,9 +33,11 @@ static std::string classic_level(int n) {
     r[info + kGravityOffset] = kGravityOn;
     r[info + kInfotronsNeededOffset] = 3;
     const size_t ports = info + kPortTableOffset;
-    r[ports] = 2;                                            // two ports
-    r[ports + 1] = 0; r[ports + 2] = char(130);                // cell 65
-    r[ports + 1 + kPortEntryLength] = 0; r[ports + 2 + kPortEntryLength] = char(132);  // cell 66
+    r[ports] = 2;  // two ports
+    r[ports + 1] = 0;
+    r[ports + 2] = char(130);  // cell 65
+    r[ports + 1 + kPortEntryLength] = 0;
+    r[ports + 2 + kPortEntryLength] = char(132);  // cell 66
     return r;
 }
 

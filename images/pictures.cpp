@@ -110,9 +110,7 @@ const PictureEntry* entry_of(const QString& name) {
     return nullptr;
 }
 
-QRgb rgb_of_key(uint32_t key) {
-    return qRgb(int(key & 0xFF), int((key >> 8) & 0xFF), int((key >> 16) & 0xFF));
-}
+QRgb rgb_of_key(uint32_t key) { return qRgb(int(key & 0xFF), int((key >> 8) & 0xFF), int((key >> 16) & 0xFF)); }
 
 QImage load_resource(const QString& file) {
     init_picture_resources();
@@ -120,8 +118,7 @@ QImage load_resource(const QString& file) {
     auto it = cache.constFind(file);
     if (it != cache.constEnd()) return *it;
     QImage img(QStringLiteral(":/pictures/") + file + QStringLiteral(".xpm"));
-    if (!img.isNull())
-        img = img.convertToFormat(img.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    if (!img.isNull()) img = img.convertToFormat(img.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     cache.insert(file, img);
     return img;
 }
@@ -155,8 +152,7 @@ const PaletteButtonInfo* palette_button(const QString& name) {
 
 void load_tile_pictures(PictureList& list) {
     for (const PictureEntry& p : kPictures)
-        list.add(p.name, load_resource(QLatin1String(p.name)), p.pattern_width, p.pattern_height,
-                 p.transparent, p.key);
+        list.add(p.name, load_resource(QLatin1String(p.name)), p.pattern_width, p.pattern_height, p.transparent, p.key);
 }
 
 QImage picture_source(const QString& name) {
@@ -179,8 +175,7 @@ QStringList glyph_button_names() {
 
 // A palette glyph shows its tile as the map shows it: key pixels on the view's black.
 QImage button_glyph_image(const QString& button_name) {
-    if (const PaletteButtonInfo* b = palette_button(button_name))
-        return tile_frame(b->code, qRgb(0, 0, 0));
+    if (const PaletteButtonInfo* b = palette_button(button_name)) return tile_frame(b->code, qRgb(0, 0, 0));
     for (const ToolGlyph& t : kToolGlyphs)
         if (button_name == QLatin1String(t.button))
             return load_resource(QLatin1String(t.file)).convertToFormat(QImage::Format_ARGB32);
@@ -192,10 +187,6 @@ QIcon button_glyph(const QString& button_name) {
     return img.isNull() ? QIcon() : QIcon(QPixmap::fromImage(img));
 }
 
-QImage statistics_picture(int code) {
-    return tile_frame(code, kButtonFace);
-}
+QImage statistics_picture(int code) { return tile_frame(code, kButtonFace); }
 
-QRgb statistics_background() {
-    return kButtonFace;
-}
+QRgb statistics_background() { return kButtonFace; }

@@ -33,8 +33,7 @@ void EditorApplication::handle_exception(const QString& message) {
         } catch (const std::exception& e) {
             // The display itself failed: nothing is left to show it, so say both on stderr.
             std::fprintf(stderr, "%s\n", QString::fromUtf8(e.what()).toLocal8Bit().constData());
-        } catch (...) {
-        }
+        } catch (...) {}
     }
     std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
 }

@@ -167,7 +167,7 @@ std::optional<QString> run_file_dialog(QFileDialog& dlg, const QString& fileName
 }  // namespace
 
 std::optional<QString> QtDialogs::open_file_name(const QString& title, const QString& initial_dir,
-                                               const QString& fileName, const QString& filter) {
+                                                 const QString& fileName, const QString& filter) {
     QFileDialog dlg(box_parent(), title, initial_dir, qt_file_filter(filter));
     // AnyFile: a typed name that names no file comes back; the caller says it is not found.
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
@@ -175,7 +175,7 @@ std::optional<QString> QtDialogs::open_file_name(const QString& title, const QSt
 }
 
 std::optional<QString> QtDialogs::save_file_name(const QString& title, const QString& initial_dir,
-                                               const QString& fileName, const QString& filter) {
+                                                 const QString& fileName, const QString& filter) {
     QFileDialog dlg(box_parent(), title, initial_dir, qt_file_filter(filter));
     // The caller asks before replacing a file, and keeps the name as typed.
     dlg.setOption(QFileDialog::DontConfirmOverwrite);
@@ -201,13 +201,13 @@ bool ScriptedDialogs::ask_yes_no(const QString& text, const QString& caption) {
 }
 
 std::optional<QString> ScriptedDialogs::open_file_name(const QString& title, const QString& /*initial_dir*/,
-                                                     const QString& fileName, const QString& /*filter*/) {
+                                                       const QString& fileName, const QString& /*filter*/) {
     records.push_back({Record::Open, fileName, title});
     return next_file(files);
 }
 
 std::optional<QString> ScriptedDialogs::save_file_name(const QString& title, const QString& /*initial_dir*/,
-                                                     const QString& fileName, const QString& /*filter*/) {
+                                                       const QString& fileName, const QString& /*filter*/) {
     records.push_back({Record::Save, fileName, title});
     return next_file(files);
 }

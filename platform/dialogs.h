@@ -21,9 +21,9 @@ public:
     virtual bool ask_yes_no(const QString& text, const QString& caption) = 0;
     // File dialogs; nullopt on Cancel.
     virtual std::optional<QString> open_file_name(const QString& title, const QString& initial_dir,
-                                                const QString& fileName, const QString& filter) = 0;
+                                                  const QString& fileName, const QString& filter) = 0;
     virtual std::optional<QString> save_file_name(const QString& title, const QString& initial_dir,
-                                                const QString& fileName, const QString& filter) = 0;
+                                                  const QString& fileName, const QString& filter) = 0;
     // Opens a mailto:/https: address through the desktop's URL handler.
     virtual void open_url(const QString& url) = 0;
 
@@ -39,10 +39,10 @@ class QtDialogs : public Dialogs {
 public:
     void show_message(const QString& text) override;
     bool ask_yes_no(const QString& text, const QString& caption) override;
-    std::optional<QString> open_file_name(const QString& title, const QString& initial_dir,
-                                        const QString& fileName, const QString& filter) override;
-    std::optional<QString> save_file_name(const QString& title, const QString& initial_dir,
-                                        const QString& fileName, const QString& filter) override;
+    std::optional<QString> open_file_name(const QString& title, const QString& initial_dir, const QString& fileName,
+                                          const QString& filter) override;
+    std::optional<QString> save_file_name(const QString& title, const QString& initial_dir, const QString& fileName,
+                                          const QString& filter) override;
     void open_url(const QString& url) override;
 };
 
@@ -56,7 +56,7 @@ public:
         QString caption;
     };
     std::vector<Record> records;
-    std::deque<bool> answers;               // Yes/No; an empty queue answers No
+    std::deque<bool> answers;                  // Yes/No; an empty queue answers No
     std::deque<std::optional<QString>> files;  // open/save; an empty queue cancels
     // Called with each message as it is shown (tests check state at that moment).
     std::function<void(const QString&)> on_message;
@@ -65,10 +65,10 @@ public:
 
     void show_message(const QString& text) override;
     bool ask_yes_no(const QString& text, const QString& caption) override;
-    std::optional<QString> open_file_name(const QString& title, const QString& initial_dir,
-                                        const QString& fileName, const QString& filter) override;
-    std::optional<QString> save_file_name(const QString& title, const QString& initial_dir,
-                                        const QString& fileName, const QString& filter) override;
+    std::optional<QString> open_file_name(const QString& title, const QString& initial_dir, const QString& fileName,
+                                          const QString& filter) override;
+    std::optional<QString> save_file_name(const QString& title, const QString& initial_dir, const QString& fileName,
+                                          const QString& filter) override;
     void open_url(const QString& url) override;
     QStringList messages() const;  // texts of plain messages, in order
 };

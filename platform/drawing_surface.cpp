@@ -34,7 +34,8 @@ inline void copy_opaque(const uint32_t* src, uint32_t* dst, int w) {
     int x = 0;
 #ifdef __SSE2__
     for (; x + 4 <= w; x += 4)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x)));
 #endif
     for (; x < w; ++x) dst[x] = src[x];
 }
@@ -48,7 +49,8 @@ inline void copy_keyed(const uint32_t* src, uint32_t* dst, int w) {
         const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + x));
         const __m128i m = _mm_srai_epi32(s, 31);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), _mm_or_si128(_mm_and_si128(m, s), _mm_andnot_si128(m, d)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x),
+                         _mm_or_si128(_mm_and_si128(m, s), _mm_andnot_si128(m, d)));
     }
 #endif
     for (; x < w; ++x) {
@@ -66,8 +68,8 @@ const ImageSprite* image_sprite(const Sprite* s) {
 
 }  // namespace
 
-PictureItem& PictureList::add(const std::string& name, const QImage& picture, int pattern_width,
-                                          int pattern_height, bool transparent, uint32_t key) {
+PictureItem& PictureList::add(const std::string& name, const QImage& picture, int pattern_width, int pattern_height,
+                              bool transparent, uint32_t key) {
     PictureItem item;
     item.name = name;
     item.width = picture.width();
@@ -189,8 +191,10 @@ void draw_sprites(QImage& target, const RootSprite& root, const PictureList& ima
                 for (int x = 0; x < w; ++x) {
                     const uint32_t p = src[x];
                     const uint32_t a = p >> 24;
-                    if (a == 0xFFu) dst[x] = p;
-                    else if (a != 0) dst[x] = blend(p, dst[x]);
+                    if (a == 0xFFu)
+                        dst[x] = p;
+                    else if (a != 0)
+                        dst[x] = blend(p, dst[x]);
                 }
             }
         }
@@ -229,8 +233,10 @@ void DrawingSurface::flip() {
 
 void DrawingSurface::set_cursor_value(int value) {
     cursor_ = value;
-    if (value == kNoPointer) setCursor(Qt::BlankCursor);
-    else unsetCursor();
+    if (value == kNoPointer)
+        setCursor(Qt::BlankCursor);
+    else
+        unsetCursor();
 }
 
 ShiftState DrawingSurface::shift_of(const QMouseEvent* e) {
@@ -251,9 +257,12 @@ namespace {
 
 MouseButton button_of(Qt::MouseButton b) {
     switch (b) {
-    case Qt::RightButton: return right_button;
-    case Qt::MiddleButton: return middle_button;
-    default: return left_button;
+        case Qt::RightButton:
+            return right_button;
+        case Qt::MiddleButton:
+            return middle_button;
+        default:
+            return left_button;
     }
 }
 
@@ -279,7 +288,8 @@ void DrawingSurface::paintEvent(QPaintEvent* e) {
 }
 
 void DrawingSurface::mousePressEvent(QMouseEvent* e) {
-    if (on_mouse_down) on_mouse_down(button_of(e->button()), shift_of(e), pixel(e->position().x()), pixel(e->position().y()));
+    if (on_mouse_down)
+        on_mouse_down(button_of(e->button()), shift_of(e), pixel(e->position().x()), pixel(e->position().y()));
 }
 
 void DrawingSurface::mouseMoveEvent(QMouseEvent* e) {
@@ -287,5 +297,6 @@ void DrawingSurface::mouseMoveEvent(QMouseEvent* e) {
 }
 
 void DrawingSurface::mouseReleaseEvent(QMouseEvent* e) {
-    if (on_mouse_up) on_mouse_up(button_of(e->button()), shift_of(e), pixel(e->position().x()), pixel(e->position().y()));
+    if (on_mouse_up)
+        on_mouse_up(button_of(e->button()), shift_of(e), pixel(e->position().x()), pixel(e->position().y()));
 }

@@ -19,8 +19,8 @@ class PictureList {
 public:
     PictureSet items;
     // Adds a picture. key: 0x00BBGGRR colour key, or none when transparent is false.
-    PictureItem& add(const std::string& name, const QImage& picture, int pattern_width,
-                                int pattern_height, bool transparent, uint32_t key);
+    PictureItem& add(const std::string& name, const QImage& picture, int pattern_width, int pattern_height,
+                     bool transparent, uint32_t key);
     // Frame f of item i, premultiplied ARGB; a null image when the item has no such frame.
     const QImage& frame(int32_t item_index, int32_t frame) const;
     // Whether frame f of item i has no transparent pixel (drawn with a plain copy).

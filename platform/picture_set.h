@@ -11,9 +11,9 @@
 // One picture of an image list. Pixels live with the drawing layer; rules need only sizes and names.
 struct PictureItem {
     std::string name;
-    int32_t width = 0;          // the whole picture
+    int32_t width = 0;  // the whole picture
     int32_t height = 0;
-    int32_t pattern_width = 0;   // 0 x 0: the whole picture is one pattern
+    int32_t pattern_width = 0;  // 0 x 0: the whole picture is one pattern
     int32_t pattern_height = 0;
     bool transparent = false;
     uint32_t transparent_colour = 0;  // 0x00BBGGRR

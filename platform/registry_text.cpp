@@ -116,8 +116,10 @@ bool read_data(std::string_view data, RegistryValue& value) {
 bool split_value(std::string_view line, std::string& name, std::string_view& data) {
     size_t pos = 0;
     name.clear();
-    if (!line.empty() && line[0] == '@') pos = 1;
-    else if (!take_quoted(line, pos, name)) return false;
+    if (!line.empty() && line[0] == '@')
+        pos = 1;
+    else if (!take_quoted(line, pos, name))
+        return false;
     while (pos < line.size() && is_blank(line[pos])) ++pos;
     if (pos >= line.size() || line[pos] != '=') return false;
     ++pos;
@@ -153,7 +155,8 @@ bool needs_blank_after(const std::string& raw) {
     const size_t first_end = raw.find('\n');
     if (!starts_byte_list(trim_blanks(std::string_view(raw).substr(0, first_end)))) return false;
     const size_t last = raw.rfind('\n');
-    const std::string_view tail = trim_blanks(last == std::string::npos ? std::string_view(raw) : std::string_view(raw).substr(last + 1));
+    const std::string_view tail =
+        trim_blanks(last == std::string::npos ? std::string_view(raw) : std::string_view(raw).substr(last + 1));
     return !tail.empty() && tail.back() == '\\';
 }
 
@@ -210,9 +213,9 @@ std::optional<RegistryDocument> RegistryDocument::parse(const std::string& input
     // Where the value that counts of each lower-cased "key\nname" stands: a later one shadows it.
     std::unordered_map<std::string, std::pair<size_t, size_t>> counted;
     counted.reserve(lines.size() - i);  // at most one a line: it never grows again
-    long current = -1;  // index of the section being read; -1 before the first
-    std::string current_key;  // its lower-cased path and "\n"
-    std::string name_key;     // that and a lower-cased value name
+    long current = -1;                  // index of the section being read; -1 before the first
+    std::string current_key;            // its lower-cased path and "\n"
+    std::string name_key;               // that and a lower-cased value name
     for (; i < lines.size(); ++i) {
         const std::string_view raw = lines[i];
         const std::string_view line = trim_blanks(raw);
@@ -287,9 +290,12 @@ std::string RegistryDocument::serialize() const {
     }
     if (!preamble.empty()) out += '\n';
     for (const RegistryKeyData& key : keys) {
-        if (!key.raw_header.empty()) out += key.raw_header + '\n';
-        else if (!key.header_line.empty()) out += key.header_line + '\n';
-        else out += "[" + key.path + "]\n";
+        if (!key.raw_header.empty())
+            out += key.raw_header + '\n';
+        else if (!key.header_line.empty())
+            out += key.header_line + '\n';
+        else
+            out += "[" + key.path + "]\n";
         for (size_t n = 0; n < key.values.size(); ++n) {
             const RegistryValue& v = key.values[n];
             if (!v.raw.empty()) {
@@ -298,8 +304,10 @@ std::string RegistryDocument::serialize() const {
                 if (n + 1 < key.values.size() && needs_blank_after(v.raw)) out += '\n';
                 continue;
             }
-            if (v.name.empty()) out += '@';
-            else put_quoted(out, v.name);
+            if (v.name.empty())
+                out += '@';
+            else
+                put_quoted(out, v.name);
             out += '=';
             if (v.type == RegistryValue::Dword) {
                 out += "dword:";

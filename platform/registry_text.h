@@ -36,7 +36,7 @@ struct RegistryValue {
 };
 
 struct RegistryKeyData {
-    std::string path;  // "HKEY_CURRENT_USER\Software\Vosko\quarvedt"
+    std::string path;                   // "HKEY_CURRENT_USER\Software\Vosko\quarvedt"
     std::vector<RegistryValue> values;  // creation order, kept lines where they stood
     // A section line the store does not use ("[-key]", a damaged one): the section is no key here,
     // and it and every line under it are written back as they were read.
@@ -70,5 +70,5 @@ struct RegistryDocument {
 private:
     const std::vector<size_t>* indexed_(const std::string& path);
     std::unordered_map<std::string, std::vector<size_t>> key_index_;  // lower-cased path
-    size_t indexed_keys_ = 0;  // keys before this one are in key_index_
+    size_t indexed_keys_ = 0;                                         // keys before this one are in key_index_
 };

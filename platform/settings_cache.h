@@ -23,7 +23,7 @@ public:
 private:
     static std::string index_name(const std::string& key, const std::string& name);
     RegistryDocument doc_;
-    std::unordered_map<std::string, const RegistryValue*> values_;  // lower-cased "key\nname"
+    std::unordered_map<std::string, const RegistryValue*> values_;                   // lower-cased "key\nname"
     std::unordered_map<std::string, std::vector<const RegistryKeyData*>> sections_;  // lower-cased path
 };
 

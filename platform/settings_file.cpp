@@ -32,8 +32,7 @@ std::string home_folder() {
     std::string buf(size > 0 ? size_t(size) : 16384, '\0');
     passwd pw{};
     passwd* found = nullptr;
-    if (getpwuid_r(getuid(), &pw, buf.data(), buf.size(), &found) == 0 && found && found->pw_dir)
-        return found->pw_dir;
+    if (getpwuid_r(getuid(), &pw, buf.data(), buf.size(), &found) == 0 && found && found->pw_dir) return found->pw_dir;
     return {};
 }
 

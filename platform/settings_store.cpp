@@ -41,8 +41,8 @@ bool move_aside_telling(const std::string& file, std::string& message) {
     // It cannot be moved: say so once in this run, not at every read.
     const int error = errno;
     if (first_telling(file))
-        message = "The settings file \"" + file + "\" could not be read and could not be moved to \"" + bad +
-                  "\" (" + std::strerror(error) + "). The settings are not kept.";
+        message = "The settings file \"" + file + "\" could not be read and could not be moved to \"" + bad + "\" (" +
+                  std::strerror(error) + "). The settings are not kept.";
     return false;
 }
 
@@ -59,8 +59,9 @@ void leave_pinned(const std::string& file, std::string& message) {
 void leave_unreadable(const std::string& file, ReadResult result, int error, std::string& message) {
     if (!first_telling(file)) return;
     if (result == ReadResult::NotRegular)
-        message = "The settings file \"" + file +
-                  "\" could not be read. It is not a regular file, so it is left as it is and the settings are not kept.";
+        message =
+            "The settings file \"" + file +
+            "\" could not be read. It is not a regular file, so it is left as it is and the settings are not kept.";
     else
         message = "The settings file \"" + file + "\" could not be read (" + std::strerror(error) +
                   "), so it is left as it is and the settings are not kept.";
@@ -143,21 +144,23 @@ bool SettingsStore::modify_(Edit change) {
         // Beside a device or a FIFO no write of ours was ever made.
         if (read != ReadResult::NotRegular) remove_leftover_copies(target);
         switch (read) {
-        case ReadResult::Missing: break;
-        case ReadResult::NotRegular:
-        case ReadResult::Failed:  // writing now would lose what it holds, or replace what is no file
-            leave_unreadable(store, read, error, message);
-            readable = false;
-            break;
-        case ReadResult::Ok:
-            if (auto parsed = RegistryDocument::parse(text)) doc = std::move(*parsed);
-            else if (read_only(target)) {
-                leave_pinned(target, message);
+            case ReadResult::Missing:
+                break;
+            case ReadResult::NotRegular:
+            case ReadResult::Failed:  // writing now would lose what it holds, or replace what is no file
+                leave_unreadable(store, read, error, message);
                 readable = false;
-            } else {
-                readable = move_aside_telling(target, message);
-            }
-            break;
+                break;
+            case ReadResult::Ok:
+                if (auto parsed = RegistryDocument::parse(text))
+                    doc = std::move(*parsed);
+                else if (read_only(target)) {
+                    leave_pinned(target, message);
+                    readable = false;
+                } else {
+                    readable = move_aside_telling(target, message);
+                }
+                break;
         }
         if (readable) {
             if (!change(doc)) {
@@ -259,8 +262,7 @@ std::string SettingsStore::read_string(const std::string& name) { return string_
 int32_t SettingsStore::read_integer(const std::string& name) {
     const RegistryValue* v = find_(name);
     if (!v) throw SettingsError("Registry value '" + name + "' not found");
-    if (v->type != RegistryValue::Dword)
-        throw SettingsError("Registry value '" + name + "' is not a 32-bit integer");
+    if (v->type != RegistryValue::Dword) throw SettingsError("Registry value '" + name + "' is not a 32-bit integer");
     return int32_t(v->dword);
 }
 

@@ -108,7 +108,7 @@ private:
     bool modify_(Edit change);
     LockPatience* patience_;
     std::shared_ptr<const SettingsSnapshot> doc_;  // the version last read, kept alive while in use
-    std::string key_;  // full path, empty when closed
+    std::string key_;                              // full path, empty when closed
 
 public:
     // A listed value of the open key: its name as stored, and its string (none when it holds

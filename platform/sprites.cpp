@@ -94,7 +94,7 @@ struct Sprite::PositionIndex {
             Slot slot{};
             bool used = false;
         };
-        size_t home(const Key& k) const { return KeyHash{}(k) & mask_; }
+        size_t home(const Key& k) const { return KeyHash{}(k)&mask_; }
         void grow() {
             std::vector<Cell> old;
             old.swap(cells_);
@@ -134,7 +134,10 @@ struct Sprite::PositionIndex {
         while (after->seq_ < s->seq_) after = after->at_next_;
         s->at_next_ = after;
         s->at_prev_ = after->at_prev_;
-        if (after->at_prev_) after->at_prev_->at_next_ = s; else slot.head = s;
+        if (after->at_prev_)
+            after->at_prev_->at_next_ = s;
+        else
+            slot.head = s;
         after->at_prev_ = s;
     }
 
@@ -142,8 +145,14 @@ struct Sprite::PositionIndex {
         Slot* found = at.find(key);
         if (!found) return;
         Slot& slot = *found;
-        if (s->at_prev_) s->at_prev_->at_next_ = s->at_next_; else slot.head = s->at_next_;
-        if (s->at_next_) s->at_next_->at_prev_ = s->at_prev_; else slot.tail = s->at_prev_;
+        if (s->at_prev_)
+            s->at_prev_->at_next_ = s->at_next_;
+        else
+            slot.head = s->at_next_;
+        if (s->at_next_)
+            s->at_next_->at_prev_ = s->at_prev_;
+        else
+            slot.tail = s->at_prev_;
         s->at_prev_ = s->at_next_ = nullptr;
         if (!slot.head) at.erase(key);
     }
@@ -203,8 +212,10 @@ void Sprite::remove_child(Sprite* s) {
     erase_from_back(children_, s);
     if (index_) {
         PositionIndex& ix = *index_;
-        if (s->place_ > ix.sorted_place) erase_from_back(ix.pending, s);
-        else erase_from_back(draw_list_, s);
+        if (s->place_ > ix.sorted_place)
+            erase_from_back(ix.pending, s);
+        else
+            erase_from_back(draw_list_, s);
         ix.unlink(PositionIndex::key_of(s->x_, s->y_), s);
     }
     note_looped(s, false);
@@ -271,8 +282,10 @@ void Sprite::set_z(int32_t z) {
         return;
     }
     PositionIndex& ix = *parent_->index_;
-    if (place_ > ix.sorted_place) erase_from_back(ix.pending, this);
-    else erase_from_back(parent_->draw_list_, this);
+    if (place_ > ix.sorted_place)
+        erase_from_back(ix.pending, this);
+    else
+        erase_from_back(parent_->draw_list_, this);
     z_ = z;
     parent_->place_in_draw_list(this);
 }

@@ -19,7 +19,8 @@ public:
     explicit LoopedFlag(ImageSprite* owner) : owner_(owner) {}
     LoopedFlag(const LoopedFlag&) = delete;
     // On itself it sets what it already holds.
-    LoopedFlag& operator=(const LoopedFlag& other) { return *this = bool(other); }  // NOLINT(bugprone-unhandled-self-assignment)
+    // NOLINTNEXTLINE(bugprone-unhandled-self-assignment)
+    LoopedFlag& operator=(const LoopedFlag& other) { return *this = bool(other); }
     LoopedFlag& operator=(bool on);
     operator bool() const { return on_; }
 

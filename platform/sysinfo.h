@@ -5,7 +5,7 @@
 #include <string>
 
 struct OsVersionInfo {
-    uint32_t platform_id = 0;     // 2 for a system of the NT family's kind; this one reports its kernel
+    uint32_t platform_id = 0;  // 2 for a system of the NT family's kind; this one reports its kernel
     uint32_t major_version = 0;
     uint32_t minor_version = 0;
     uint32_t build_number = 0;

@@ -8,7 +8,7 @@
 namespace {
 constexpr int kSmallestPixels = 6;  // below this the text could not be read anyway
 constexpr int kWide = 100000;
-}
+}  // namespace
 
 QFont layout_font(int pixels) {
     QFont f;

@@ -19,6 +19,8 @@
 
 StatisticsWindow* statistics_window = nullptr;
 
+// The table keeps its rows as laid out.
+// clang-format off
 const std::array<StatCell, 40> kStatCells = {{
     {3, "Merphy", 2},         {6, "Hardware ", 3},   {7, "Exit", 1},          {2, "Base ", 4},
     {25, "Bug", 5},           {1, "Zonk ", 6},       {4, "Infotron ", 7},     {8, "Green Disk", 8},
@@ -35,6 +37,7 @@ const std::array<StatCell, 40> kStatCells = {{
     {13, "Specport ", 33},    {14, "Specport ", 40}, {36, "Hardware", 39},    {37, "Hardware", 38},
     {34, "Hardware", 37},     {28, "Hardware", 36},  {35, "Hardware", 35},    {33, "Hardware", 34},
 }};
+// clang-format on
 
 std::array<int32_t, kTileCodeCount> count_tiles(const LevelRecord* level) {
     std::array<int32_t, kTileCodeCount> counts{};
@@ -74,8 +77,8 @@ StatisticsWindow::StatisticsWindow(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FStat"));
     setWindowTitle(QStringLiteral("Statistics"));
     // System menu and close box only; the border stays sizeable.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
     // The cells were laid out for a narrow sans serif; a wide one would cut the captions.
     const QFont f = layout_font(11);
     setFont(f);
@@ -156,8 +159,7 @@ void StatisticsWindow::set_value(int counter, double v) {
 void StatisticsWindow::on_show() {
     for (int n = 1; n <= 40; ++n) set_value(n, 0);
     const std::array<int32_t, kTileCodeCount> counts = count_tiles(level_source ? level_source() : nullptr);
-    for (const StatCell& cell : kStatCells)
-        set_value(cell.counter, counts[static_cast<size_t>(cell.code)]);
+    for (const StatCell& cell : kStatCells) set_value(cell.counter, counts[static_cast<size_t>(cell.code)]);
 }
 
 void StatisticsWindow::close_clicked() { reject(); }

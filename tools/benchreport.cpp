@@ -29,9 +29,9 @@ namespace {
 
 struct Run {
     QString name;
-    double ns = 0;     // mean real time per iteration
+    double ns = 0;  // mean real time per iteration
     long long iterations = 0;
-    QJsonObject all;   // the whole entry, for its counters
+    QJsonObject all;  // the whole entry, for its counters
     QString error;
 };
 
@@ -84,7 +84,8 @@ std::vector<Run> read_runs(const char* path, QStringList& problems) {
         if (o.value(QStringLiteral("run_type")).toString() == QLatin1String("aggregate")) continue;
         Run r;
         r.name = o.value(QStringLiteral("name")).toString();
-        r.ns = o.value(QStringLiteral("real_time")).toDouble() * ns_per(o.value(QStringLiteral("time_unit")).toString());
+        r.ns =
+            o.value(QStringLiteral("real_time")).toDouble() * ns_per(o.value(QStringLiteral("time_unit")).toString());
         r.iterations = o.value(QStringLiteral("iterations")).toVariant().toLongLong();
         if (o.value(QStringLiteral("error_occurred")).toBool())
             r.error = o.value(QStringLiteral("error_message")).toString();
@@ -158,7 +159,8 @@ int main(int argc, char** argv) {
             target = QStringLiteral("≤ %1 × `%2`").arg(rule[2], rule[1]);
             if (run && base && run->error.isEmpty() && base->error.isEmpty() && base->ns > 0) {
                 const double ratio = run->ns / base->ns;
-                figure = time_text(run->ns) + QStringLiteral(" = %1 × %2").arg(three_digits(ratio), time_text(base->ns));
+                figure =
+                    time_text(run->ns) + QStringLiteral(" = %1 × %2").arg(three_digits(ratio), time_text(base->ns));
                 verdict = ratio <= rule[2].toDouble() ? QStringLiteral("meets") : QStringLiteral("**misses**");
             }
         } else if (rule.size() >= 4 && rule[0] == QLatin1String("counter") && rule[2] == QLatin1String("below")) {
@@ -201,8 +203,7 @@ int main(int argc, char** argv) {
         const QString figure = r.error.isEmpty() ? time_text(r.ns) : QStringLiteral("failed: ") + r.error;
         out << QStringLiteral("| `%1` | %2 | %3 |").arg(cell(r.name), cell(figure)).arg(r.iterations);
     }
-    out << QString()
-        << QStringLiteral("%1 targets missed, %2 not measured.").arg(missed).arg(not_run);
+    out << QString() << QStringLiteral("%1 targets missed, %2 not measured.").arg(missed).arg(not_run);
     for (const QString& p : problems) out << QString() << QStringLiteral("Note: ") + p;
     std::printf("%s\n", out.join(QLatin1Char('\n')).toUtf8().constData());
     return problems.isEmpty() ? 0 : 1;

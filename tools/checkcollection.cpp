@@ -138,8 +138,7 @@ int main(int argc, char** argv) {
     const size_t common = std::min(saved.size(), expected.size());
     for (size_t i = 0; i < common; ++i) {
         if (saved[i] == expected[i]) continue;
-        if (++differences <= 30)
-            std::printf("%s: expected %d, saved %d\n", where(i).c_str(), expected[i], saved[i]);
+        if (++differences <= 30) std::printf("%s: expected %d, saved %d\n", where(i).c_str(), expected[i], saved[i]);
     }
     if (differences > 30) std::printf("... %d differences in all\n", differences);
     if (differences == 0) std::printf("the saved file is as expected (%zu bytes)\n", saved.size());

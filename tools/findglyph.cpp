@@ -36,8 +36,8 @@ struct Search {
     std::vector<GlyphPixel> pixels;  // the pixels that must match
     int width = 16;
     int height = 16;
-    int tolerance = 0;   // per colour channel
-    int stray = 0;       // pixels allowed to differ beyond the tolerance
+    int tolerance = 0;  // per colour channel
+    int stray = 0;      // pixels allowed to differ beyond the tolerance
 };
 
 bool close_enough(QRgb a, QRgb b, int tolerance) {
@@ -129,8 +129,8 @@ int main(int argc, char** argv) {
     for (int y = 0; y < glyph.height(); ++y)
         for (int x = 0; x < glyph.width(); ++x) {
             const QRgb p = glyph.pixel(x, y);
-            if (qAlpha(p) < 255) continue;                   // see-through: the button's face shows
-            if (palette && (p & 0xFFFFFF) == 0) continue;    // a key pixel
+            if (qAlpha(p) < 255) continue;                 // see-through: the button's face shows
+            if (palette && (p & 0xFFFFFF) == 0) continue;  // a key pixel
             s.pixels.push_back({x, y, p});
         }
     if (s.pixels.size() < 16) {

@@ -21,8 +21,8 @@ int main(int argc, char** argv) {
     LevelBytes first(s, 1);
     for (int r = 14; r <= 21; ++r)
         for (int c = 3; c <= 56; ++c) first.tile(r, c) = 2;  // base
-    for (int c = 6; c <= 54; c += 6) first.tile(13, c) = 1;   // zonks on top of it
-    for (int c = 9; c <= 51; c += 6) first.tile(17, c) = 4;   // infotrons inside it
+    for (int c = 6; c <= 54; c += 6) first.tile(13, c) = 1;  // zonks on top of it
+    for (int c = 9; c <= 51; c += 6) first.tile(17, c) = 4;  // infotrons inside it
 
     std::FILE* f = std::fopen(argv[1], "wb");
     if (!f) {

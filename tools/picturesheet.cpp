@@ -59,8 +59,7 @@ public:
     void picture(int x, int y, const QImage& img, const QColor& ground) {
         if (img.isNull()) {
             painter_.fillRect(x, y, 16 * kScale, 16 * kScale, ground);
-            painter_.drawText(QRect(x, y, 16 * kScale, 16 * kScale), Qt::AlignCenter,
-                              QStringLiteral("no frame"));
+            painter_.drawText(QRect(x, y, 16 * kScale, 16 * kScale), Qt::AlignCenter, QStringLiteral("no frame"));
             return;
         }
         const QRect r(x, y, img.width() * kScale, img.height() * kScale);
@@ -83,12 +82,18 @@ private:
 QString key_text(const PictureItem& item) {
     if (!item.transparent) return QStringLiteral("opaque");
     switch (item.transparent_colour) {
-    case 0x000000: return QStringLiteral("key black");
-    case 0xFFFFFF: return QStringLiteral("key white");
-    case 0x0000FF: return QStringLiteral("key red");
-    case 0xFF0000: return QStringLiteral("key blue");
-    case 0xFF00FF: return QStringLiteral("key fuchsia");
-    default: break;
+        case 0x000000:
+            return QStringLiteral("key black");
+        case 0xFFFFFF:
+            return QStringLiteral("key white");
+        case 0x0000FF:
+            return QStringLiteral("key red");
+        case 0xFF0000:
+            return QStringLiteral("key blue");
+        case 0xFF00FF:
+            return QStringLiteral("key fuchsia");
+        default:
+            break;
     }
     const uint32_t k = item.transparent_colour;
     return QStringLiteral("key %1,%2,%3").arg(k & 0xFF).arg((k >> 8) & 0xFF).arg((k >> 16) & 0xFF);
@@ -143,8 +148,8 @@ int main(int argc, char** argv) {
     const int glyph_rows = (int(glyphs.size()) + glyphs_per_row - 1) / glyphs_per_row;
     const int glyph_h = 16 * kScale + 36;
     const int stat_rows = (40 + glyphs_per_row - 1) / glyphs_per_row;
-    const int height = kMargin + 26 + item_rows * item_h + 26 + 2 * (16 * kScale + 20) + 26 +
-                       glyph_rows * glyph_h + 26 + stat_rows * glyph_h + kMargin;
+    const int height = kMargin + 26 + item_rows * item_h + 26 + 2 * (16 * kScale + 20) + 26 + glyph_rows * glyph_h +
+                       26 + stat_rows * glyph_h + kMargin;
 
     Sheet sheet(height);
     int y = kMargin;
@@ -155,9 +160,9 @@ int main(int argc, char** argv) {
         const int x = kMargin + (i % per_row) * item_w;
         const int top = y + (i / per_row) * item_h;
         sheet.label(x, top, item_w, QString::fromStdString(item.name));
-        sheet.label(x, top + 14, item_w,
-                    QStringLiteral("%1x%2 p%3 ").arg(item.width).arg(item.height).arg(item.pattern_count()) +
-                        key_text(item));
+        sheet.label(
+            x, top + 14, item_w,
+            QStringLiteral("%1x%2 p%3 ").arg(item.width).arg(item.height).arg(item.pattern_count()) + key_text(item));
         QImage src = picture_source(QString::fromStdString(item.name));
         if (item.width > 16 || item.height > 16) src = src.copy(0, 0, 16, 16);  // the electron's first frame
         sheet.picture(x, top + 30, src, kPaper);

@@ -55,8 +55,7 @@ int field(const QImage& img, Region r, int minlen) {
                 int top = y, bottom = y;
                 while (top > 0 && white(img, probe, top - 1)) --top;
                 while (bottom + 1 < img.height() && white(img, probe, bottom + 1)) ++bottom;
-                std::printf("%d %d %d %d %d %d\n", (start + x - 1) / 2, (top + bottom) / 2, start, top, x - 1,
-                            bottom);
+                std::printf("%d %d %d %d %d %d\n", (start + x - 1) / 2, (top + bottom) / 2, start, top, x - 1, bottom);
                 return 0;
             }
             start = x + 1;

@@ -132,8 +132,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), menu_watch_([this
     // The store tells once when it had to move aside a file that is no settings file.
     SettingsStore::on_notice() = [this](const std::string& message) {
         const QString text = QString::fromStdString(message);
-        if (ui_.frame_timer) show_notice(text);
-        else Dialogs::current().show_message(text);
+        if (ui_.frame_timer)
+            show_notice(text);
+        else
+            Dialogs::current().show_message(text);
     };
     // Never renamed: the settings keep the window's placement under the key "forms\fred".
     setObjectName(QStringLiteral("fred"));
@@ -161,7 +163,7 @@ MainWindow::~MainWindow() {
     if (ui_.level_lines) ui_.level_lines->show_levels(0);
     if (hooks_owner == this) {
         hooks_owner = nullptr;
-        SettingsStore::on_notice() = nullptr;  // it calls into this window
+        SettingsStore::on_notice() = nullptr;                                     // it calls into this window
         if (EditorApplication* app = application()) app->on_exception = nullptr;  // it calls into this window
     }
 }
@@ -344,7 +346,8 @@ void MainWindow::build_frame() {
     ui_.options_bar->addWidget(ui_.gravity_box);
     ui_.freeze_zonks_box = check_box("freeze_zonks_box", QStringLiteral("    Freeze Zonks"), 96);
     ui_.options_bar->addWidget(ui_.freeze_zonks_box);
-    ui_.infotrons_needed_label = label("infotrons_needed_label", QStringLiteral("Infotron Needed   "), 97, Qt::AlignRight | Qt::AlignVCenter);
+    ui_.infotrons_needed_label =
+        label("infotrons_needed_label", QStringLiteral("Infotron Needed   "), 97, Qt::AlignRight | Qt::AlignVCenter);
     ui_.options_bar->addWidget(ui_.infotrons_needed_label);
     ui_.infotrons_needed_edit = new QLineEdit;
     ui_.infotrons_needed_edit->setObjectName(QStringLiteral("infotrons_needed_edit"));
@@ -355,7 +358,8 @@ void MainWindow::build_frame() {
     ui_.options_bar->addWidget(ui_.infotrons_needed_edit);
     ui_.all_box = check_box("all_box", QStringLiteral("   All"), 39);
     ui_.options_bar->addWidget(ui_.all_box);
-    ui_.counters_caption = label("counters_caption", QStringLiteral("  Infotrons/Electrons"), 110, Qt::AlignRight | Qt::AlignVCenter);
+    ui_.counters_caption =
+        label("counters_caption", QStringLiteral("  Infotrons/Electrons"), 110, Qt::AlignRight | Qt::AlignVCenter);
     ui_.options_bar->addWidget(ui_.counters_caption);
     ui_.counters_label = label("counters_label", QStringLiteral("0/0"), 63, Qt::AlignCenter);
     QFont bold = ui_.counters_label->font();
@@ -510,9 +514,12 @@ void MainWindow::connect_handlers() {
         QToolBar* MainWindowUi::*toolbar;
     };
     const Binding bindings[] = {
-        {ui_.levels_panel_action, ui_.view_levels_item, ui_.bands_levels_item, &MainWindow::toggle_levels_panel, &MainWindowUi::level_bar},
-        {ui_.objects_panel_action, ui_.view_objects_item, ui_.bands_objects_item, &MainWindow::toggle_objects_panel, &MainWindowUi::palette_bar},
-        {ui_.tools_panel_action, ui_.view_tools_item, ui_.bands_tools_item, &MainWindow::toggle_tools_panel, &MainWindowUi::options_bar},
+        {ui_.levels_panel_action, ui_.view_levels_item, ui_.bands_levels_item, &MainWindow::toggle_levels_panel,
+         &MainWindowUi::level_bar},
+        {ui_.objects_panel_action, ui_.view_objects_item, ui_.bands_objects_item, &MainWindow::toggle_objects_panel,
+         &MainWindowUi::palette_bar},
+        {ui_.tools_panel_action, ui_.view_tools_item, ui_.bands_tools_item, &MainWindow::toggle_tools_panel,
+         &MainWindowUi::options_bar},
     };
     for (const Binding& b : bindings) {
         QAction* view_item = b.view_item;
@@ -527,7 +534,8 @@ void MainWindow::connect_handlers() {
         // Triggered by code, the action has already flipped itself: only the toolbar follows.
         auto toolbar = b.toolbar;
         QAction* action = b.action;
-        connect(action, &QAction::triggered, this, [this, toolbar, action] { (ui_.*toolbar)->setVisible(action->isChecked()); });
+        connect(action, &QAction::triggered, this,
+                [this, toolbar, action] { (ui_.*toolbar)->setVisible(action->isChecked()); });
     }
     // The bar's height follows the bands that are shown.
     for (QToolBar* tb : {ui_.level_bar, ui_.palette_bar, ui_.options_bar, ui_.tools_bar})
@@ -540,7 +548,8 @@ void MainWindow::connect_handlers() {
     connect(ui_.title_edit, &QLineEdit::textChanged, this, [this](const QString&) { title_edited(); });
     connect(ui_.gravity_box, &QCheckBox::toggled, this, [this](bool) { gravity_toggled(); });
     connect(ui_.freeze_zonks_box, &QCheckBox::toggled, this, [this](bool) { freeze_zonks_toggled(); });
-    connect(ui_.infotrons_needed_edit, &QLineEdit::textChanged, this, [this](const QString&) { infotrons_needed_edited(); });
+    connect(ui_.infotrons_needed_edit, &QLineEdit::textChanged, this,
+            [this](const QString&) { infotrons_needed_edited(); });
     connect(ui_.all_box, &QCheckBox::toggled, this, [this](bool) { all_toggled(); });
 
     for (const ToolButton& b : tool_buttons) {
@@ -549,10 +558,10 @@ void MainWindow::connect_handlers() {
     }
     connect(ui_.copy_level_button, &QAction::triggered, this, [this] { copy_current_level(); });
     connect(ui_.paste_level_button, &QAction::triggered, this, [this] { paste_into_current_level(); });
-    for (QAction* a : ui_.palette_buttons)
-        connect(a, &QAction::triggered, this, [this, a] { palette_clicked(a); });
+    for (QAction* a : ui_.palette_buttons) connect(a, &QAction::triggered, this, [this, a] { palette_clicked(a); });
 
-    for (QAction* a : {ui_.gravity_on, ui_.freeze_zonks_on, ui_.freeze_enemies_on, ui_.gravity_off, ui_.freeze_zonks_off, ui_.freeze_enemies_off})
+    for (QAction* a : {ui_.gravity_on, ui_.freeze_zonks_on, ui_.freeze_enemies_on, ui_.gravity_off,
+                       ui_.freeze_zonks_off, ui_.freeze_enemies_off})
         connect(a, &QAction::triggered, this, [this, a] { port_item_clicked(a); });
 
     ui_.map_view->on_mouse_down = [this](MouseButton b, ShiftState s, int x, int y) { view_mouse_down(b, s, x, y); };

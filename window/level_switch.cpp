@@ -51,7 +51,7 @@ void MainWindow::level_chosen() {
                 ui_.ztv_dump->setPlainText(QString::fromStdString(level_info_text(coll_, current_index())));
             } else if (coll_.file_format == FileFormat::korbalux) {
                 ui_.classic_dump->setPlainText(QString::number(level->port_table.size()) + QLatin1Char('\n') +
-                                        QString::fromStdString(level_info_text(coll_, current_index())));
+                                               QString::fromStdString(level_info_text(coll_, current_index())));
             }
             step = 10;
             ui_.infotrons_needed_edit->setText(QString::number(level->infotrons_needed));

@@ -35,7 +35,7 @@ public:
     // ---- what the menus, the widgets and the application call
 
     // File (file_commands.cpp) and level copy (level_copy_commands.cpp)
-    void open_collection();           // File/Open
+    void open_collection();  // File/Open
     // Open without the dialog (Reopen, the start-up restore): path becomes the current one.
     void load_collection_file(const QString& path);
     void new_collection();            // File/New
@@ -111,9 +111,9 @@ private:
     QString build_version_ = " ";
     QString build_date_;
     std::vector<ReopenMenuItem*> reopen_items_;
-    QString base_caption_;  // the caption without the trailing "*"
+    QString base_caption_;         // the caption without the trailing "*"
     bool caption_marked_ = false;  // the frame handler's trailing "*" is shown
-    PortChecks port_checks_;  // the marks the popup was prepared with
+    PortChecks port_checks_;       // the marks the popup was prepared with
     bool shown_once_ = false;
     bool closing_from_exit_ = false;  // the shutdown was asked for by File/Exit
 

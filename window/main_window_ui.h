@@ -28,12 +28,12 @@ struct MainWindowUi {
     // The control bar: a window of its own inside the main one, so its four bands can move.
     QMainWindow* band_area = nullptr;
     QToolBar* level_bar = nullptr;
-    QToolBar* options_bar = nullptr;    // "Опции"
-    QToolBar* tools_bar = nullptr;      // "Опции" too, as it always was
-    QToolBar* palette_bar = nullptr;    // "Объекты"
+    QToolBar* options_bar = nullptr;  // "Опции"
+    QToolBar* tools_bar = nullptr;    // "Опции" too, as it always was
+    QToolBar* palette_bar = nullptr;  // "Объекты"
 
-    QAction* save_button = nullptr;         // "Save"
-    QLabel* level_label = nullptr;          // "Level"
+    QAction* save_button = nullptr;  // "Save"
+    QLabel* level_label = nullptr;   // "Level"
     QComboBox* level_list = nullptr;
     LevelListModel* level_lines = nullptr;  // level_list's lines, made from the records when shown
     QLineEdit* title_edit = nullptr;
@@ -42,9 +42,9 @@ struct MainWindowUi {
     QCheckBox* freeze_zonks_box = nullptr;     // "    Freeze Zonks"
     QLabel* infotrons_needed_label = nullptr;  // "Infotron Needed   "
     QLineEdit* infotrons_needed_edit = nullptr;
-    QCheckBox* all_box = nullptr;              // "   All"
-    QLabel* counters_caption = nullptr;        // "  Infotrons/Electrons"
-    QLabel* counters_label = nullptr;          // "infotrons/electrons" of the current level
+    QCheckBox* all_box = nullptr;        // "   All"
+    QLabel* counters_caption = nullptr;  // "  Infotrons/Electrons"
+    QLabel* counters_label = nullptr;    // "infotrons/electrons" of the current level
 
     QActionGroup* tool_group = nullptr;  // only one tool is down at a time
     QAction* single_tool = nullptr;
@@ -67,8 +67,8 @@ struct MainWindowUi {
 
     // Never shown: the diagnostic dumps of the current level.
     QTabWidget* dump_pages = nullptr;
-    QWidget* classic_dump_page = nullptr;    // "Korbalux"
-    QWidget* ztv_dump_page = nullptr;        // "Zintavor", the active page
+    QWidget* classic_dump_page = nullptr;  // "Korbalux"
+    QWidget* ztv_dump_page = nullptr;      // "Zintavor", the active page
     QPlainTextEdit* classic_dump = nullptr;
     QPlainTextEdit* ztv_dump = nullptr;
     StatusPanels* status_panels = nullptr;
@@ -85,14 +85,14 @@ struct MainWindowUi {
     QAction* exit_item = nullptr;     // "Exit", Alt+X
     QMenu* view_menu = nullptr;       // "View"
     // "Panel tools" (here and in bands_menu) shows and hides the options band, as it always did.
-    QAction* view_levels_item = nullptr;   // "Panel levels"
-    QAction* view_objects_item = nullptr;  // "Panel object"
-    QAction* view_tools_item = nullptr;    // "Panel tools"
-    QMenu* service_menu = nullptr;         // "Service"
-    QAction* statistics_item = nullptr;    // "Statistics", Ctrl+S
-    QMenu* help_menu = nullptr;            // "Help"
-    QAction* about_item = nullptr;         // "About", Ctrl+F1
-    QMenu* bands_menu = nullptr;           // the control bar's context menu
+    QAction* view_levels_item = nullptr;    // "Panel levels"
+    QAction* view_objects_item = nullptr;   // "Panel object"
+    QAction* view_tools_item = nullptr;     // "Panel tools"
+    QMenu* service_menu = nullptr;          // "Service"
+    QAction* statistics_item = nullptr;     // "Statistics", Ctrl+S
+    QMenu* help_menu = nullptr;             // "Help"
+    QAction* about_item = nullptr;          // "About", Ctrl+F1
+    QMenu* bands_menu = nullptr;            // the control bar's context menu
     QAction* bands_levels_item = nullptr;   // "Panel levels"
     QAction* bands_objects_item = nullptr;  // "Panel objects"
     QAction* bands_tools_item = nullptr;    // "Panel tools"

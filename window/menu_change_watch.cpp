@@ -33,26 +33,26 @@ bool MenuChangeWatch::note(QEvent* event) {
     auto* e = static_cast<QActionEvent*>(event);
     const QAction* a = e->action();
     switch (event->type()) {
-    case QEvent::ActionAdded:
-        looks_[a] = look_of(a);
-        if (a->menu()) a->menu()->installEventFilter(this);
-        return true;
-    case QEvent::ActionRemoved:
-        looks_.erase(a);
-        return true;
-    default: {
-        const ItemLook now = look_of(a);
-        auto it = looks_.find(a);
-        if (it == looks_.end()) {
-            looks_[a] = now;
+        case QEvent::ActionAdded:
+            looks_[a] = look_of(a);
+            if (a->menu()) a->menu()->installEventFilter(this);
             return true;
+        case QEvent::ActionRemoved:
+            looks_.erase(a);
+            return true;
+        default: {
+            const ItemLook now = look_of(a);
+            auto it = looks_.find(a);
+            if (it == looks_.end()) {
+                looks_[a] = now;
+                return true;
+            }
+            const ItemLook& was = it->second;
+            const bool changed = was.text != now.text || was.enabled != now.enabled || was.visible != now.visible ||
+                                 was.shortcut != now.shortcut;
+            it->second = now;
+            return changed;
         }
-        const ItemLook& was = it->second;
-        const bool changed = was.text != now.text || was.enabled != now.enabled || was.visible != now.visible ||
-                             was.shortcut != now.shortcut;
-        it->second = now;
-        return changed;
-    }
     }
 }
 

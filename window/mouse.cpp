@@ -20,7 +20,8 @@ bool may_paint(const EditorState& ed, const ShiftState& shift) {
 
 }  // namespace
 
-void MainWindow::view_mouse_down(MouseButton /*button: the held buttons are in shift*/, ShiftState shift, int x, int y) {
+void MainWindow::view_mouse_down(MouseButton /*button: the held buttons are in shift*/, ShiftState shift, int x,
+                                 int y) {
     try {
         const Tool tool = current_tool();
         if (is_rectangle_tool(tool) && may_paint(ed_, shift)) {
@@ -78,14 +79,15 @@ void MainWindow::view_mouse_move(ShiftState shift, int x, int y) {
             step = 5;
             if (coll_.file_format != FileFormat::none)
                 ui_.status_panels->set_panel_text(2, QStringLiteral("Cursor.i=") + QString::number(cell.row) +
-                                                  QStringLiteral(", j=") + QString::number(cell.col));
+                                                         QStringLiteral(", j=") + QString::number(cell.col));
         }
         step = 7;
         if (ed_.rect_dragging && is_rectangle_tool(tool) && may_paint(ed_, shift)) {
             const int32_t index = current_index();
             if (level_is_current(coll_, index)) {
-                rect_step(ed_, coll_.levels[size_t(index)], cell, tool,
-                          [this](int32_t row, int32_t col) { paint_cell(col, row); }, step.counter());
+                rect_step(
+                    ed_, coll_.levels[size_t(index)], cell, tool,
+                    [this](int32_t row, int32_t col) { paint_cell(col, row); }, step.counter());
             }
         } else if (may_paint(ed_, shift)) {
             paint_at_pixel(x, y);

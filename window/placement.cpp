@@ -29,9 +29,7 @@ void report(const PlacementErrorReport& report_error, const QString& text) {
 }
 
 // Half a screen side and so on, to the nearest integer, ties to even (262.5 gives 262).
-int32_t share(int side, double divisor) {
-    return static_cast<int32_t>(std::nearbyint(side / divisor));
-}
+int32_t share(int side, double divisor) { return static_cast<int32_t>(std::nearbyint(side / divisor)); }
 
 void load_worker(QWidget* form, const QString& app_key, const QSize& screen, const PlacementErrorReport& report_error) {
     try {
@@ -56,8 +54,7 @@ void load_worker(QWidget* form, const QString& app_key, const QSize& screen, con
             auto read = [&reg](const char* name, int32_t& into) {
                 try {
                     into = reg.read_integer(name);
-                } catch (const SettingsError&) {
-                }
+                } catch (const SettingsError&) {}
             };
             read("top", top);
             read("left", left);
@@ -77,8 +74,7 @@ void load_worker(QWidget* form, const QString& app_key, const QSize& screen, con
             height = stored_height;
             try {
                 maximized = reg.read_bool("wsMaximized");
-            } catch (const SettingsError&) {
-            }
+            } catch (const SettingsError&) {}
         }
 
         // Position is the frame's, size the client area's.
@@ -101,8 +97,7 @@ void load_window_placement(QWidget* form, const QString& app_key, const QSize& s
     } catch (...) {
         try {
             report(report_error, QStringLiteral("Error in load_from_reestr_param_form 2"));
-        } catch (...) {
-        }
+        } catch (...) {}
     }
 }
 

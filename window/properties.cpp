@@ -20,9 +20,7 @@ namespace {
 class Cp1251Validator : public QValidator {
 public:
     using QValidator::QValidator;
-    State validate(QString& input, int& /*cursor*/) const override {
-        return to_cp1251(input) ? Acceptable : Invalid;
-    }
+    State validate(QString& input, int& /*cursor*/) const override { return to_cp1251(input) ? Acceptable : Invalid; }
 };
 
 // The edit's text as bytes; characters without a byte (never typed, see the validator) make it
@@ -62,7 +60,8 @@ void MainWindow::infotrons_needed_edited() {
     try {
         if (!coll_.level_loaded) return;
         int32_t n = 0;
-        write_infotrons_needed(coll_, current_index(), edit_bytes(ui_.infotrons_needed_edit).value_or(std::string()), n);
+        write_infotrons_needed(coll_, current_index(), edit_bytes(ui_.infotrons_needed_edit).value_or(std::string()),
+                               n);
     } catch (...) {
         // dropped without a message: what was written before stays
     }

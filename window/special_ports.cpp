@@ -23,13 +23,13 @@ int frame_measure(const QWidget& w, const QMenuBar* menu, FrameMeasure metric) {
     const QRect client = w.geometry();
     const int border = client.x() - frame.x();
     switch (metric) {
-    case side_border:
-    case top_border:
-        return border;
-    case caption_height:
-        return client.y() - frame.y() - border;
-    case menu_height:
-        return (menu && !menu->isNativeMenuBar() && menu->isVisible()) ? menu->height() : 0;
+        case side_border:
+        case top_border:
+            return border;
+        case caption_height:
+            return client.y() - frame.y() - border;
+        case menu_height:
+            return (menu && !menu->isNativeMenuBar() && menu->isVisible()) ? menu->height() : 0;
     }
     return 0;
 }
@@ -41,9 +41,8 @@ int frame_measure(const QWidget& w, const QMenuBar* menu, FrameMeasure metric) {
 QPoint MainWindow::popup_point(int x, int y) const {
     const QRect frame = frameGeometry();
     auto measure = [this](FrameMeasure metric) { return frame_measure(*this, ui_.main_menu, metric); };
-    return {frame.x() + measure(side_border) + x,
-                  frame.y() + measure(top_border) + ui_.band_area->height() + measure(caption_height) +
-                      measure(menu_height) + y};
+    return {frame.x() + measure(side_border) + x, frame.y() + measure(top_border) + ui_.band_area->height() +
+                                                      measure(caption_height) + measure(menu_height) + y};
 }
 
 void MainWindow::set_port_checks(const PortChecks& marks) {

@@ -30,21 +30,22 @@ struct OsCase {
 
 class OsVersionText : public ::testing::TestWithParam<OsCase> {};
 
-TEST_P(OsVersionText, ThreeFormats) { EXPECT_EQ(format_os_version(GetParam().info), QString::fromUtf8(GetParam().text)); }
+TEST_P(OsVersionText, ThreeFormats) {
+    EXPECT_EQ(format_os_version(GetParam().info), QString::fromUtf8(GetParam().text));
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OsVersionText,
-    ::testing::Values(
-        OsCase{{2, 5, 1, 2600, "Service Pack 2", ""}, "Windows NT 5.1 (Build 2600: Service Pack 2)"},
-        OsCase{{2, 6, 1, 7601, "", ""}, "Windows NT 6.1 (Build 7601)"},
-        // the 95 family: the high half of the build number holds the version, only the low half shows
-        OsCase{{1, 4, 10, (0x040Au << 16) | 2222u, "", ""}, "Windows 95 4.10 (Build 2222)"},
-        OsCase{{1, 4, 0, (0x0400u << 16) | 950u, " C", ""}, "Windows 95 4.0 (Build 950:  C)"},
-        OsCase{{0, 3, 11, 300, "ignored", ""}, "Windows 3.11"},
-        // the running system names itself
-        OsCase{{2, 6, 1, 0, "-18-amd64", "Linux"}, "Linux 6.1 (Build 0: -18-amd64)"},
-        OsCase{{2, 6, 12, 7, "", "Linux"}, "Linux 6.12 (Build 7)"},
-        OsCase{{0, 23, 4, 0, "", "FreeBSD"}, "FreeBSD 23.4"}));
+    ::testing::Values(OsCase{{2, 5, 1, 2600, "Service Pack 2", ""}, "Windows NT 5.1 (Build 2600: Service Pack 2)"},
+                      OsCase{{2, 6, 1, 7601, "", ""}, "Windows NT 6.1 (Build 7601)"},
+                      // the 95 family: the high half of the build number holds the version, only the low half shows
+                      OsCase{{1, 4, 10, (0x040Au << 16) | 2222u, "", ""}, "Windows 95 4.10 (Build 2222)"},
+                      OsCase{{1, 4, 0, (0x0400u << 16) | 950u, " C", ""}, "Windows 95 4.0 (Build 950:  C)"},
+                      OsCase{{0, 3, 11, 300, "ignored", ""}, "Windows 3.11"},
+                      // the running system names itself
+                      OsCase{{2, 6, 1, 0, "-18-amd64", "Linux"}, "Linux 6.1 (Build 0: -18-amd64)"},
+                      OsCase{{2, 6, 12, 7, "", "Linux"}, "Linux 6.12 (Build 7)"},
+                      OsCase{{0, 23, 4, 0, "", "FreeBSD"}, "FreeBSD 23.4"}));
 
 TEST(PhysMemText, GroupedKilobytesInSixtyFourBits) {
     const QLocale us(QLocale::English, QLocale::UnitedStates);
@@ -56,8 +57,7 @@ TEST(PhysMemText, GroupedKilobytesInSixtyFourBits) {
     EXPECT_EQ(format_memory(512ull * 1024, us), QStringLiteral("512 KB"));
     EXPECT_EQ(format_memory(1023, us), QStringLiteral(" KB"));  // "#,###" shows no digit for zero
     // the locale's own separator; the C locale still groups
-    EXPECT_EQ(format_memory(268435456ull, QLocale(QLocale::German, QLocale::Germany)),
-              QStringLiteral("262.144 KB"));
+    EXPECT_EQ(format_memory(268435456ull, QLocale(QLocale::German, QLocale::Germany)), QStringLiteral("262.144 KB"));
     EXPECT_EQ(format_memory(268435456ull, QLocale::c()), QStringLiteral("262,144 KB"));
 }
 
@@ -80,8 +80,7 @@ QString os_text_from_uname() {
 QString memory_text_from_meminfo() {
     std::ifstream meminfo("/proc/meminfo");
     std::string key, unit, kb;
-    while (meminfo >> key >> kb >> unit && key != "MemTotal:") {
-    }
+    while (meminfo >> key >> kb >> unit && key != "MemTotal:") {}
     if (key != "MemTotal:") return QString();
     QString grouped;
     for (size_t i = 0; i < kb.size(); ++i) {
@@ -143,7 +142,8 @@ TEST_F(AboutBoxTest, ControlsAndCaptions) {
     EXPECT_EQ(box.web_link->geometry(), QRect(0, 192, 384, 20));
     EXPECT_TRUE(box.web_link->font().underline());
     // No label takes markup: a path or version text shows as written.
-    for (QLabel* l : box.findChildren<QLabel*>()) EXPECT_EQ(l->textFormat(), Qt::PlainText) << l->objectName().toStdString();
+    for (QLabel* l : box.findChildren<QLabel*>())
+        EXPECT_EQ(l->textFormat(), Qt::PlainText) << l->objectName().toStdString();
     EXPECT_EQ(names_not_snake_case(box), std::vector<std::string>());
     EXPECT_EQ(box.findChild<QLabel*>("maker_label"), box.maker_label);
     box.hide();

@@ -37,12 +37,14 @@ std::string expected_classic_dump(const std::vector<uint8_t>& img, const LevelGe
         {1, 3, blanks(15) + "1-3" + blanks(6) + "Неизученные коды" + blanks(6)},
         {4, 4, blanks(23) + "4" + blanks(8) + "Гравитация при старте (0 - несомость, 1 - гравитация)"},
         {5, 5, blanks(23) + "5" + blanks(8) + "Неизученный код в классической всегда 32 а в других что попало"},
-        {29, 29, blanks(23) + "29" + blanks(7) +
-                     "Замирание камней (2 включить, 0 выключить) возможно какойто код замирание врагов а может и "
-                     "забыли сделать 1"},
-        {31, 31, blanks(23) + "31" + blanks(7) +
-                     "Количество специальных портов (не более 7). В Кварвеле ошибочно используется при =2 "
-                     "инициализация портов"},
+        {29, 29,
+         blanks(23) + "29" + blanks(7) +
+             "Замирание камней (2 включить, 0 выключить) возможно какойто код замирание врагов а может и "
+             "забыли сделать 1"},
+        {31, 31,
+         blanks(23) + "31" + blanks(7) +
+             "Количество специальных портов (не более 7). В Кварвеле ошибочно используется при =2 "
+             "инициализация портов"},
         {32, 37, blanks(3) + "32-37" + blanks(4) + "Характеристика порта № 1"},
         {38, 43, blanks(3) + "38-43" + blanks(4) + "Характеристика порта № 2"},
         {44, 49, blanks(3) + "44-49" + blanks(4) + "Характеристика порта № 3"},
@@ -125,7 +127,8 @@ TEST(Decoder, OnlyWholeRecordsAreLevels) {
     for (const auto& [bytes, levels] : cases) {
         SCOPED_TRACE(bytes);
         CollectionState s;
-        const auto lines = load_into(s, std::vector<uint8_t>(full.begin(), full.begin() + long(bytes)), FileFormat::korbalux);
+        const auto lines =
+            load_into(s, std::vector<uint8_t>(full.begin(), full.begin() + long(bytes)), FileFormat::korbalux);
         EXPECT_EQ(s.levels.size(), levels);
         EXPECT_EQ(lines.size(), levels);
     }
@@ -163,7 +166,7 @@ TEST(Decoder, FlagsTakeOnlyTheirOwnValues) {
         bool gravity, freeze;
         int needed;
     } cases[] = {
-        {1, 2, 0, true, true, 0}, {2, 1, 255, false, false, 255}, {0, 0, 7, false, false, 7},
+        {1, 2, 0, true, true, 0},       {2, 1, 255, false, false, 255}, {0, 0, 7, false, false, 7},
         {255, 255, 1, false, false, 1}, {1, 0, 128, true, false, 128},
     };
     for (FileFormat format : {FileFormat::korbalux, FileFormat::ztv}) {
@@ -197,7 +200,8 @@ TEST(Decoder, ClassicDumpLayout) {
     CollectionState s;
     load_into(s, img, FileFormat::korbalux);
     const std::string d1 = level_info_text(s, 0);
-    EXPECT_EQ(d1.substr(0, d1.find('\n')), "  0   0   0" + blanks(15) + "1-3" + blanks(6) + "Неизученные коды" + blanks(6));
+    EXPECT_EQ(d1.substr(0, d1.find('\n')),
+              "  0   0   0" + blanks(15) + "1-3" + blanks(6) + "Неизученные коды" + blanks(6));
     EXPECT_EQ(std::count(d1.begin(), d1.end(), '\n'), 12);
     EXPECT_NE(d1.back(), '\n');
     const std::string d2 = level_info_text(s, 1);

@@ -37,8 +37,9 @@ TEST(FileRead, RefusesWhatIsNoRegularFile) {
     TempDir dir;
     ASSERT_EQ(::mkdir(dir.file("folder.dat").c_str(), 0700), 0);
     ASSERT_EQ(::mkfifo(dir.file("pipe.dat").c_str(), 0600), 0);  // must not wait for a writer
-    const std::string paths[] = {dir.file("folder.dat"), dir.file("pipe.dat"), dir.file("missing.dat"),
-                                 "/dev/null", dir.file("missing/x.dat"), ""};
+    const std::string paths[] = {dir.file("folder.dat"),    dir.file("pipe.dat"),
+                                 dir.file("missing.dat"),   "/dev/null",
+                                 dir.file("missing/x.dat"), ""};
     for (const auto& p : paths) {
         const FileImage f = read_collection_file(p);
         EXPECT_EQ(f.size, -1) << p;
@@ -68,8 +69,10 @@ TEST(FileRead, SizeLimit) {
         ::close(fd);
         const FileImage f = read_collection_file(p);
         EXPECT_EQ(f.size, size) << bytes;
-        if (size < 0) EXPECT_TRUE(f.block.empty());
-        else EXPECT_EQ(f.block.size(), size_t(size) + 1);
+        if (size < 0)
+            EXPECT_TRUE(f.block.empty());
+        else
+            EXPECT_EQ(f.block.size(), size_t(size) + 1);
         ::unlink(p.c_str());
     }
 }

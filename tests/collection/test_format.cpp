@@ -35,9 +35,9 @@ TEST(RecordAddress, OffsetsOfBothFormats) {
 
 TEST(Format, ExtensionIsTakenAfterTheLastDotOfTheName) {
     const std::pair<const char*, const char*> cases[] = {
-        {"levels.dat", ".dat"},  {"LEVELS.ZTV", ".ztv"},       {"levels.ztv.bak", ".bak"},
-        {"levels", ""},          {"data.ztv/levels", ""},      {"/a.b/c.D01", ".d01"},
-        {"dir/.ztv", ".ztv"},    {"levels.", "."},             {"", ""},
+        {"levels.dat", ".dat"}, {"LEVELS.ZTV", ".ztv"},  {"levels.ztv.bak", ".bak"},
+        {"levels", ""},         {"data.ztv/levels", ""}, {"/a.b/c.D01", ".d01"},
+        {"dir/.ztv", ".ztv"},   {"levels.", "."},        {"", ""},
     };
     for (const auto& [path, ext] : cases) EXPECT_EQ(file_extension(path), ext) << path;
 }
@@ -48,9 +48,9 @@ TEST(Format, DecisionByExtensionAlone) {
     image[10] = 20;
     const auto size = int32_t(image.size());
     const std::pair<const char*, bool> cases[] = {
-        {"LEVELS.ZTV", true},        {"levels.ztv", true},     {"/home/u/x.Ztv", true},
-        {"levels.ztv.bak", false},   {"levels", false},        {"data.ztv/levels", false},
-        {"levels.dat", false},       {"levels.zt", false},     {"levelsztv", false},
+        {"LEVELS.ZTV", true},      {"levels.ztv", true}, {"/home/u/x.Ztv", true},
+        {"levels.ztv.bak", false}, {"levels", false},    {"data.ztv/levels", false},
+        {"levels.dat", false},     {"levels.zt", false}, {"levelsztv", false},
     };
     for (const auto& [path, ztv] : cases) {
         SCOPED_TRACE(path);

@@ -19,8 +19,7 @@ std::vector<uint8_t> record_bytes(const CollectionState& s, int n) {
 bool same_level(const LevelRecord& a, const LevelRecord& b) {
     return a.tiles == b.tiles && a.title == b.title && a.number == b.number && a.gravity == b.gravity &&
            a.freeze_zonks == b.freeze_zonks && a.infotrons_needed == b.infotrons_needed && a.infotrons == b.infotrons &&
-           a.electrons == b.electrons && a.raw_bytes == b.raw_bytes &&
-           a.port_table == b.port_table;
+           a.electrons == b.electrons && a.raw_bytes == b.raw_bytes && a.port_table == b.port_table;
 }
 
 bool same_state(const CollectionState& a, const CollectionState& b) {
@@ -151,7 +150,9 @@ TEST(LevelCopy, OtherGeometryOrNoCollectionChangesNothing) {
         {"ztv 20x40 into ztv 40x20 (same record size)", FileFormat::ztv, 20, 40, FileFormat::ztv, 40, 20},
         {"ztv 20x40 into ztv 20x41", FileFormat::ztv, 20, 40, FileFormat::ztv, 20, 41},
     };
-    auto image = [](FileFormat f, int r, int c) { return f == FileFormat::ztv ? make_ztv_image(r, c, 3) : make_classic_image(3); };
+    auto image = [](FileFormat f, int r, int c) {
+        return f == FileFormat::ztv ? make_ztv_image(r, c, 3) : make_classic_image(3);
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         CollectionState s;

@@ -52,11 +52,11 @@ TEST(SaveFaults, FullDiskFailsWithTheReasonAndKeepsTheOldFile) {
         bool fits;
     };
     const Case cases[] = {
-        {100, 0, false},                              // not one byte may be written
-        {100, 4096, false},                           // a few blocks
-        {100, int64_t(image.size()) - 1, false},      // all but the last byte
-        {200000, 4096, false},                        // the old file is larger than the limit
-        {100, int64_t(image.size()), true},           // exactly room enough: the limit is the cause
+        {100, 0, false},                          // not one byte may be written
+        {100, 4096, false},                       // a few blocks
+        {100, int64_t(image.size()) - 1, false},  // all but the last byte
+        {200000, 4096, false},                    // the old file is larger than the limit
+        {100, int64_t(image.size()), true},       // exactly room enough: the limit is the cause
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("old " + std::to_string(c.old_size) + " bytes, limit " + std::to_string(c.limit));

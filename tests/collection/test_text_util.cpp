@@ -44,7 +44,7 @@ TEST(TextUtil, TrimDropsCodesUpTo32AtBothEndsOnly) {
         {std::string("a\0 b", 4), std::string("a\0 b", 4)},
         {std::string(23, ' '), ""},
         {std::string(23, '\0'), ""},
-        {"\xa0x\xa0", "\xa0x\xa0"},   // a no-break space (Windows-1251 0xA0) is no blank here
+        {"\xa0x\xa0", "\xa0x\xa0"},  // a no-break space (Windows-1251 0xA0) is no blank here
         {"\x7f", "\x7f"},
         {"\t\r\nx", "x"},
         {"", ""},
@@ -115,12 +115,15 @@ TEST(Cp1251, EveryByteRoundTripsThroughItsOwnCharacter) {
 
 TEST(Cp1251, KnownLetters) {
     const std::pair<uint8_t, char32_t> cases[] = {
-        {0x41, U'A'}, {0xC0, U'\u0410'}, {0xDF, U'\u042F'}, {0xE0, U'\u0430'}, {0xFF, U'\u044F'},
-        {0xA8, U'\u0401'}, {0xB8, U'\u0451'}, {0xB9, U'\u2116'}, {0x88, U'\u20AC'}, {0xA0, U'\u00A0'},
-        {0x96, U'\u2013'}, {0x98, U'\u0098'},
+        {0x41, U'A'},      {0xC0, U'\u0410'}, {0xDF, U'\u042F'}, {0xE0, U'\u0430'},
+        {0xFF, U'\u044F'}, {0xA8, U'\u0401'}, {0xB8, U'\u0451'}, {0xB9, U'\u2116'},
+        {0x88, U'\u20AC'}, {0xA0, U'\u00A0'}, {0x96, U'\u2013'}, {0x98, U'\u0098'},
     };
     for (const auto& [b, c] : cases) EXPECT_EQ(uint32_t(cp1251_to_unicode(b)), uint32_t(c)) << int(b);
-    EXPECT_EQ(cp1251_to_utf8("\xc0\xe0\xa8\xb9"), "Аа" "Ё" "№");
+    EXPECT_EQ(cp1251_to_utf8("\xc0\xe0\xa8\xb9"),
+              "Аа"
+              "Ё"
+              "№");
     EXPECT_EQ(utf8_to_cp1251("Привет"), std::optional<std::string>("\xcf\xf0\xe8\xe2\xe5\xf2"));
 }
 

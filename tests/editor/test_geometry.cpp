@@ -14,8 +14,16 @@ TEST(Geometry, RoundingTiesGoToEven) {
     struct Case {
         double in, out;
     };
-    for (const Case& k : std::vector<Case>{{0.5, 0}, {1.5, 2}, {2.5, 2}, {262.5, 262}, {-0.5, 0}, {-1.5, -2},
-                                           {80.5, 80}, {40.5, 40}, {2.4999, 2}, {2.5001, 3}})
+    for (const Case& k : std::vector<Case>{{0.5, 0},
+                                           {1.5, 2},
+                                           {2.5, 2},
+                                           {262.5, 262},
+                                           {-0.5, 0},
+                                           {-1.5, -2},
+                                           {80.5, 80},
+                                           {40.5, 40},
+                                           {2.4999, 2},
+                                           {2.5001, 3}})
         EXPECT_EQ(round_half_even(k.in), k.out) << k.in;
     EXPECT_EQ(round_to_int(1e12), std::numeric_limits<int32_t>::max());
     EXPECT_EQ(round_to_int(-1e12), std::numeric_limits<int32_t>::min());
@@ -58,8 +66,7 @@ TEST(Geometry, KoorPixelLiesOneStepInsideTheCell) {
         EXPECT_EQ(cell_paint_pixel(k.cell, k.offset), k.pixel) << k.cell << " " << k.offset;
     // The paint pixel of a cell lies in that cell for any whole-pixel offset.
     for (double off : {16.0, -37.0, 0.0, 1000.0})
-        for (int32_t cell = 0; cell < 60; ++cell)
-            EXPECT_EQ(cell_at(cell_paint_pixel(cell, off), 0, off, 0).col, cell);
+        for (int32_t cell = 0; cell < 60; ++cell) EXPECT_EQ(cell_at(cell_paint_pixel(cell, off), 0, off, 0).col, cell);
 }
 
 TEST(Geometry, CursorImageIsCentredOnThePointer) {
@@ -70,10 +77,8 @@ TEST(Geometry, CursorImageIsCentredOnThePointer) {
         int32_t panel_x, panel_y;  // the status text's rounded numbers
     };
     const std::vector<Case> cases = {
-        {100, 60, 16, 16, Tool::Single, 76, 36, 76, 36},
-        {101, 61, 13, 13, Tool::Flood, 80.5, 40.5, 80, 40},
-        {101, 61, 14, 14, Tool::Rectangle, 78, 38, 78, 38},
-        {100, 60, 16, 16, Tool::Group, 76, 36, 76, 36},
+        {100, 60, 16, 16, Tool::Single, 76, 36, 76, 36},     {101, 61, 13, 13, Tool::Flood, 80.5, 40.5, 80, 40},
+        {101, 61, 14, 14, Tool::Rectangle, 78, 38, 78, 38},  {100, 60, 16, 16, Tool::Group, 76, 36, 76, 36},
         {0, 0, 13, 13, Tool::Flood, -20.5, -20.5, -20, -20},
     };
     for (const Case& k : cases) {

@@ -182,10 +182,14 @@ TEST_F(PaintTest, PixelEdgesOfTheLevel) {
         CellPos cell;
     };
     const std::vector<Case> cases = {
-        {16, 16, true, {0, 0}},          {31, 31, true, {0, 0}},
-        {15, 16, false, {}},             {16, 15, false, {}},
-        {16 + 16 * 60 - 1, 16, true, {0, 59}}, {16 + 16 * 60, 16, false, {}},
-        {16, 16 + 16 * 24 - 1, true, {23, 0}}, {16, 16 + 16 * 24, false, {}},
+        {16, 16, true, {0, 0}},
+        {31, 31, true, {0, 0}},
+        {15, 16, false, {}},
+        {16, 15, false, {}},
+        {16 + 16 * 60 - 1, 16, true, {0, 59}},
+        {16 + 16 * 60, 16, false, {}},
+        {16, 16 + 16 * 24 - 1, true, {23, 0}},
+        {16, 16 + 16 * 24, false, {}},
         {100, 60, true, {2, 5}},
     };
     for (const Case& k : cases) {
@@ -506,8 +510,9 @@ TEST_F(PaintTest, CountersStayAFullCountThroughRandomPaints) {
             paint(at.row, at.col, ed.chosen_tile, tool);
             for (int m = 0; m < 4; ++m) {
                 int32_t step = 0;
-                rect_step(ed, level(), {rng.random_below(rows), rng.random_below(cols)}, tool,
-                          [&](int32_t r, int32_t c) { paint(r, c, ed.chosen_tile, tool); }, step);
+                rect_step(
+                    ed, level(), {rng.random_below(rows), rng.random_below(cols)}, tool,
+                    [&](int32_t r, int32_t c) { paint(r, c, ed.chosen_tile, tool); }, step);
                 const InfotronElectronCount full = count_infotrons_electrons(level().tiles);
                 ASSERT_EQ(level().infotrons, full.infotrons) << "trial " << trial;
                 ASSERT_EQ(level().electrons, full.electrons) << "trial " << trial;

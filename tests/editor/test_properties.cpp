@@ -36,7 +36,9 @@ protected:
         load_into(coll, f.image(), f.format);
         coll.level_loaded = true;
     }
-    uint8_t info(int n, int k) { return get_info({coll.collection_buf.begin(), coll.collection_buf.end()}, f.geo, n, k); }
+    uint8_t info(int n, int k) {
+        return get_info({coll.collection_buf.begin(), coll.collection_buf.end()}, f.geo, n, k);
+    }
     // Only the given info bytes of level n differ from a fresh image.
     void expect_only_changed(int n, int first, int last) {
         std::vector<uint8_t> fresh = f.image();
@@ -98,7 +100,7 @@ TEST_P(PropertyTest, InfotronsNeededKeepsTheLowEightBits) {
         uint8_t byte;
     };
     const std::vector<Case> cases = {
-        {"1", 1, 1},    {"12", 12, 12}, {"", 0, 0},       {"$1F", 31, 31},  {"x", 0, 0},
+        {"1", 1, 1},      {"12", 12, 12},  {"", 0, 0},    {"$1F", 31, 31}, {"x", 0, 0},
         {"300", 300, 44}, {"-1", -1, 255}, {" 7 ", 7, 7}, {"abc", 0, 0},   {"0x100", 256, 0},
     };
     for (const Case& k : cases) {

@@ -57,13 +57,14 @@ protected:
     RectStepResult move(CellPos cell) {
         writes.clear();
         int32_t step = 0;
-        return rect_step(ed, coll.levels[0], cell, tool,
-                         [&](int32_t r, int32_t c) {
-                             writes.push_back({r, c, ed.chosen_tile});
-                             SpriteCellPictures cells(root, pics);
-                             Painter(coll, 0, cells, ed.chosen_tile, tool).paint_cell(c, r);
-                         },
-                         step);
+        return rect_step(
+            ed, coll.levels[0], cell, tool,
+            [&](int32_t r, int32_t c) {
+                writes.push_back({r, c, ed.chosen_tile});
+                SpriteCellPictures cells(root, pics);
+                Painter(coll, 0, cells, ed.chosen_tile, tool).paint_cell(c, r);
+            },
+            step);
     }
     // After a step the shape holds the tile and every other cell its tile from before the drag.
     void expect_level_is(CellPos anchor, CellPos cell, int32_t tile) {
@@ -103,7 +104,8 @@ TEST_F(RectTest, FillThenShrinkGivesCellsBackInTheOrderTheyWerePainted) {
     press({2, 3});
     RectStepResult s = move({4, 5});
     EXPECT_TRUE(s.ran);
-    EXPECT_EQ(writes, (std::vector<Write>{{2, 4, 1}, {2, 5, 1}, {3, 3, 1}, {3, 5, 1}, {4, 3, 1}, {4, 4, 1}, {4, 5, 1}}));
+    EXPECT_EQ(writes,
+              (std::vector<Write>{{2, 4, 1}, {2, 5, 1}, {3, 3, 1}, {3, 5, 1}, {4, 3, 1}, {4, 4, 1}, {4, 5, 1}}));
     expect_level_is({2, 3}, {4, 5}, 1);
 
     s = move({3, 3});
@@ -168,7 +170,8 @@ TEST_F(RectTest, CurobjectComesBackWhenARestoringPaintThrows) {
     press({1, 1});
     move({3, 3});
     int32_t step = 0;
-    EXPECT_THROW(rect_step(ed, coll.levels[0], {1, 1}, tool, [](int32_t, int32_t) { throw std::runtime_error("x"); }, step),
+    EXPECT_THROW(rect_step(
+                     ed, coll.levels[0], {1, 1}, tool, [](int32_t, int32_t) { throw std::runtime_error("x"); }, step),
                  std::runtime_error);
     EXPECT_EQ(ed.chosen_tile, 1);
 }

@@ -68,8 +68,16 @@ TEST(PortPositions, EncodeAndDecode) {
         int position;
         int row, col;
     };
-    for (const Case& k : std::vector<Case>{{126, 1, 3}, {2878, 23, 59}, {125, 1, 2}, {127, 1, 4}, {2877, 23, 58},
-                                           {2879, 0, 0}, {0xFFFF, 0, 0}, {0, 0, 0}, {1, 0, 0}, {3, 0, 2}}) {
+    for (const Case& k : std::vector<Case>{{126, 1, 3},
+                                           {2878, 23, 59},
+                                           {125, 1, 2},
+                                           {127, 1, 4},
+                                           {2877, 23, 58},
+                                           {2879, 0, 0},
+                                           {0xFFFF, 0, 0},
+                                           {0, 0, 0},
+                                           {1, 0, 0},
+                                           {3, 0, 2}}) {
         std::string t(43, '\0');
         t[size_t(port_byte_index(1, 0))] = char(k.position >> 8);
         t[size_t(port_byte_index(1, 1))] = char(k.position & 0xFF);
@@ -312,9 +320,8 @@ TEST_F(PortTest, HitTestOfTheRelease) {
         int row, col;
     };
     const std::vector<Case> cases = {
-        {16, 16, true, 0, 0},        {16 + 4 * 16, 16 + 4 * 16 + 15, true, 4, 4},
-        {15, 16, false, -1, -1},     {16, 15, false, -1, -1},
-        {16 + 60 * 16, 20, false, -1, -1}, {20, 16 + 24 * 16, false, -1, -1},
+        {16, 16, true, 0, 0},    {16 + 4 * 16, 16 + 4 * 16 + 15, true, 4, 4}, {15, 16, false, -1, -1},
+        {16, 15, false, -1, -1}, {16 + 60 * 16, 20, false, -1, -1},           {20, 16 + 24 * 16, false, -1, -1},
     };
     for (const Case& k : cases) {
         PortHit h = port_hit_test(coll, 0, root, k.x, k.y);

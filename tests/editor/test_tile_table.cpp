@@ -20,6 +20,8 @@ struct TileCase {
 };
 
 // The tile table as a designer sees it; the hint belongs to the palette button of the code.
+// The table keeps its rows as laid out.
+// clang-format off
 constexpr TileCase kTable[] = {
     {0, '0', "pom0", "Clear"},         {1, '4', "pom4", "Zonk "},
     {2, '5', "pom5", "Base "},         {3, '9', "mer", "Merphy"},
@@ -43,6 +45,7 @@ constexpr TileCase kTable[] = {
     {38, 'r', "pomr", "RAM chips "},   {39, 's', "poms", "RAM chips "},
     {40, 'R', "pom_R", "Invisible object"},
 };
+// clang-format on
 
 std::string lower(std::string s) {
     for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
@@ -139,17 +142,48 @@ TEST(palette_buttons, HintsAndGroupingFollowTheTiles) {
 TEST(palette_buttons, ButtonsStandInTheirOrder) {
     const char* const order[] = {
         // row 1
-        "clear_button:0", "palette_3:3", "palette_6:6", "palette_7:7", "palette_2:2",
-        "palette_25:25", "palette_1:1", "palette_4:4", "palette_8:8", "palette_18:18",
-        "palette_20:20", "palette_17:17", "palette_24:24", "palette_19:19",
-        "palette_5:5", "palette_27:27", "palette_26:26", "palette_38:38",
-        "palette_39:39", "palette_32:32", "palette_29:29",
+        "clear_button:0",
+        "palette_3:3",
+        "palette_6:6",
+        "palette_7:7",
+        "palette_2:2",
+        "palette_25:25",
+        "palette_1:1",
+        "palette_4:4",
+        "palette_8:8",
+        "palette_18:18",
+        "palette_20:20",
+        "palette_17:17",
+        "palette_24:24",
+        "palette_19:19",
+        "palette_5:5",
+        "palette_27:27",
+        "palette_26:26",
+        "palette_38:38",
+        "palette_39:39",
+        "palette_32:32",
+        "palette_29:29",
         // row 2
-        "palette_30:30", "palette_31:31", "palette_12:12", "palette_10:10",
-        "palette_11:11", "palette_9:9", "palette_22:22", "palette_21:21",
-        "palette_23:23", "palette_40:40", "palette_16:16", "palette_15:15",
-        "palette_13:13", "palette_14:14", "palette_36:36", "palette_37:37",
-        "palette_34:34", "palette_28:28", "palette_35:35", "palette_33:33",
+        "palette_30:30",
+        "palette_31:31",
+        "palette_12:12",
+        "palette_10:10",
+        "palette_11:11",
+        "palette_9:9",
+        "palette_22:22",
+        "palette_21:21",
+        "palette_23:23",
+        "palette_40:40",
+        "palette_16:16",
+        "palette_15:15",
+        "palette_13:13",
+        "palette_14:14",
+        "palette_36:36",
+        "palette_37:37",
+        "palette_34:34",
+        "palette_28:28",
+        "palette_35:35",
+        "palette_33:33",
     };
     ASSERT_EQ(std::size(order), kPaletteButtons.size());
     for (size_t i = 0; i < kPaletteButtons.size(); ++i) {

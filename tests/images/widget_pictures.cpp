@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr uint32_t kBlack = 0x000000, kWhite = 0xFFFFFF, kRed = 0x0000FF, kBlue = 0xFF0000,
-                   kFuchsia = 0xFF00FF, kChipOrange = 1938679;
+constexpr uint32_t kBlack = 0x000000, kWhite = 0xFFFFFF, kRed = 0x0000FF, kBlue = 0xFF0000, kFuchsia = 0xFF00FF,
+                   kChipOrange = 1938679;
 
 struct KeyGroup {
     bool transparent;
@@ -26,22 +26,21 @@ struct KeyGroup {
 
 // Every item once, grouped by colour key.
 const KeyGroup kKeyGroups[] = {
-    {false, 0,
-     {"pom0", "pom5", "pom8", "pomf", "pomh", "pomi", "poml", "pomm", "pom_R", "pomd", "pomp", "pomq",
-      "pomt", "pomv", "pomw", "unkown"}},
+    {false,
+     0,
+     {"pom0", "pom5", "pom8", "pomf", "pomh", "pomi", "poml", "pomm", "pom_R", "pomd", "pomp", "pomq", "pomt", "pomv",
+      "pomw", "unkown"}},
     {true, kBlack, {"pom4", "pom6", "pomj", "pom_A", "mer"}},
-    {true, kWhite,
-     {"pome", "pomg", "pomk", "pomx", "pomu", "pomz", "pomy", "pom_B", "pom_D", "pom_AS", "pom_BS",
-      "pom_CS", "pomgS"}},
+    {true,
+     kWhite,
+     {"pome", "pomg", "pomk", "pomx", "pomu", "pomz", "pomy", "pom_B", "pom_D", "pom_AS", "pom_BS", "pom_CS", "pomgS"}},
     {true, kRed, {"pom3", "pom7", "pomc", "pomr", "poms"}},
     {true, kBlue, {"POM1", "poma"}},
     {true, kChipOrange, {"pomb"}},
     {true, kFuchsia, {"zalivka", "Rectangle", "RectangleFill"}},
 };
 
-QRgb rgb_of_key(uint32_t key) {
-    return qRgb(int(key & 0xFF), int((key >> 8) & 0xFF), int((key >> 16) & 0xFF));
-}
+QRgb rgb_of_key(uint32_t key) { return qRgb(int(key & 0xFF), int((key >> 8) & 0xFF), int((key >> 16) & 0xFF)); }
 
 class PicturesTest : public ::testing::Test {
 protected:
@@ -83,9 +82,8 @@ TEST_F(PicturesTest, SizesPatternsAndFrameCounts) {
         int w, h, pw, ph, frames;
     };
     const Size special[] = {
-        {"pomj", 80, 96, 16, 16, 30},         {"unkown", 15, 15, 16, 16, 0},
-        {"zalivka", 13, 13, 0, 0, 1},         {"Rectangle", 14, 14, 0, 0, 1},
-        {"RectangleFill", 14, 14, 0, 0, 1},
+        {"pomj", 80, 96, 16, 16, 30},   {"unkown", 15, 15, 16, 16, 0},      {"zalivka", 13, 13, 0, 0, 1},
+        {"Rectangle", 14, 14, 0, 0, 1}, {"RectangleFill", 14, 14, 0, 0, 1},
     };
     const QSet<QString> whole = {"pom_R", "pomd", "pomp", "pomq", "pomt", "pomv", "pomw"};
     for (int i = 0; i < list_->items.count(); ++i) {
@@ -144,11 +142,9 @@ TEST_F(PicturesTest, ColourKeysMakeExactlyTheKeyPixelsTransparent) {
                 for (int y = 0; y < ph; ++y)
                     for (int x = 0; x < pw; ++x) {
                         const QRgb s = source.pixel((f % across) * pw + x, (f / across) * ph + y);
-                        const bool key = g.transparent && qRgb(qRed(s), qGreen(s), qBlue(s)) ==
-                                                              rgb_of_key(g.key);
+                        const bool key = g.transparent && qRgb(qRed(s), qGreen(s), qBlue(s)) == rgb_of_key(g.key);
                         keyed += key ? 1 : 0;
-                        ASSERT_EQ(qAlpha(frame.pixel(x, y)), key ? 0 : 255)
-                            << "frame " << f << " at " << x << "," << y;
+                        ASSERT_EQ(qAlpha(frame.pixel(x, y)), key ? 0 : 255) << "frame " << f << " at " << x << "," << y;
                     }
                 if (!g.transparent) {
                     EXPECT_TRUE(list_->frame_opaque(it.index, f));

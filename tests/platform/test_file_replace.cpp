@@ -30,22 +30,30 @@ TEST(FileReplace, EachKindOfTarget) {
     struct Case {
         const char* what;
         std::function<void(const std::string& dir)> make;  // the folder as the writer finds it
-        const char* name;                                   // what the writer is given
-        bool ordinary_user;                                 // root could write anyway
-        int link_error;                                     // what following the name says
-        const char* end;                                    // where the links lead, in dir
-        const char* error;                                  // @DIR@ stands for the folder
-        const char* holds;                                  // the file that holds the new text
-        mode_t mode;                                        // its rights afterwards
-        std::vector<std::string> names;                     // in dir afterwards
+        const char* name;                                  // what the writer is given
+        bool ordinary_user;                                // root could write anyway
+        int link_error;                                    // what following the name says
+        const char* end;                                   // where the links lead, in dir
+        const char* error;                                 // @DIR@ stands for the folder
+        const char* holds;                                 // the file that holds the new text
+        mode_t mode;                                       // its rights afterwards
+        std::vector<std::string> names;                    // in dir afterwards
     };
     auto file = [](const std::string& path, mode_t mode) {
         ASSERT_TRUE(write_file(path, kOld));
         ASSERT_EQ(::chmod(path.c_str(), mode), 0);
     };
     const Case cases[] = {
-        {"a regular file", [&](const std::string& d) { file(d + "/f.dat", 0640); }, "f.dat", false, 0, "f.dat", "",
-         "f.dat", 0640, {"f.dat"}},
+        {"a regular file",
+         [&](const std::string& d) { file(d + "/f.dat", 0640); },
+         "f.dat",
+         false,
+         0,
+         "f.dat",
+         "",
+         "f.dat",
+         0640,
+         {"f.dat"}},
         {"a new file", [](const std::string&) {}, "f.dat", false, 0, "f.dat", "", "f.dat", 0600, {"f.dat"}},
         {"a link",
          [&](const std::string& d) {
@@ -53,7 +61,14 @@ TEST(FileReplace, EachKindOfTarget) {
              file(d + "/real/f.dat", 0604);
              ASSERT_EQ(::symlink((d + "/real/f.dat").c_str(), (d + "/f.dat").c_str()), 0);
          },
-         "f.dat", false, 0, "real/f.dat", "", "real/f.dat", 0604, {"f.dat", "real"}},
+         "f.dat",
+         false,
+         0,
+         "real/f.dat",
+         "",
+         "real/f.dat",
+         0604,
+         {"f.dat", "real"}},
         {"a relative link chain",
          [&](const std::string& d) {
              ASSERT_EQ(::mkdir((d + "/real").c_str(), 0755), 0);
@@ -62,26 +77,68 @@ TEST(FileReplace, EachKindOfTarget) {
              ASSERT_EQ(::symlink("sub/next", (d + "/f.dat").c_str()), 0);
              ASSERT_EQ(::symlink("../real/f.dat", (d + "/sub/next").c_str()), 0);
          },
-         "f.dat", false, 0, "sub/../real/f.dat", "", "real/f.dat", 0640, {"f.dat", "real", "sub"}},
+         "f.dat",
+         false,
+         0,
+         "sub/../real/f.dat",
+         "",
+         "real/f.dat",
+         0640,
+         {"f.dat", "real", "sub"}},
         {"a link to nothing",
-         [](const std::string& d) { ASSERT_EQ(::symlink("gone/f.dat", (d + "/f.dat").c_str()), 0); }, "f.dat", false,
-         ENOENT, "gone/f.dat", "No such file or directory", nullptr, 0, {"f.dat"}},
-        {"a read-only file", [&](const std::string& d) { file(d + "/f.dat", 0444); }, "f.dat", true, 0, "f.dat",
-         "Permission denied", nullptr, 0444, {"f.dat"}},
+         [](const std::string& d) { ASSERT_EQ(::symlink("gone/f.dat", (d + "/f.dat").c_str()), 0); },
+         "f.dat",
+         false,
+         ENOENT,
+         "gone/f.dat",
+         "No such file or directory",
+         nullptr,
+         0,
+         {"f.dat"}},
+        {"a read-only file",
+         [&](const std::string& d) { file(d + "/f.dat", 0444); },
+         "f.dat",
+         true,
+         0,
+         "f.dat",
+         "Permission denied",
+         nullptr,
+         0444,
+         {"f.dat"}},
         {"a folder that cannot be written",
          [&](const std::string& d) {
              ASSERT_EQ(::mkdir((d + "/ro").c_str(), 0777), 0);
              file(d + "/ro/f.dat", 0666);
              ASSERT_EQ(::chmod((d + "/ro").c_str(), 0555), 0);
          },
-         "ro/f.dat", true, 0, "ro/f.dat",
-         "cannot create a file in the folder \"@DIR@/ro\" (Permission denied); the file was left unchanged", nullptr,
-         0666, {"ro"}},
+         "ro/f.dat",
+         true,
+         0,
+         "ro/f.dat",
+         "cannot create a file in the folder \"@DIR@/ro\" (Permission denied); the file was left unchanged",
+         nullptr,
+         0666,
+         {"ro"}},
         {"a folder in the file's place",
-         [](const std::string& d) { ASSERT_EQ(::mkdir((d + "/f.dat").c_str(), 0700), 0); }, "f.dat", false, 0, "f.dat",
-         "is a folder", nullptr, 0700, {"f.dat"}},
-        {"a FIFO", [](const std::string& d) { ASSERT_EQ(::mkfifo((d + "/f.dat").c_str(), 0600), 0); }, "f.dat", false,
-         0, "f.dat", "not a regular file", nullptr, 0600, {"f.dat"}},
+         [](const std::string& d) { ASSERT_EQ(::mkdir((d + "/f.dat").c_str(), 0700), 0); },
+         "f.dat",
+         false,
+         0,
+         "f.dat",
+         "is a folder",
+         nullptr,
+         0700,
+         {"f.dat"}},
+        {"a FIFO",
+         [](const std::string& d) { ASSERT_EQ(::mkfifo((d + "/f.dat").c_str(), 0600), 0); },
+         "f.dat",
+         false,
+         0,
+         "f.dat",
+         "not a regular file",
+         nullptr,
+         0600,
+         {"f.dat"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

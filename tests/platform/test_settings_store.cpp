@@ -57,8 +57,10 @@ TEST_F(SettingsStoreTest, TheStoreLivesUnderTheConfigFolder) {
     EXPECT_EQ(SettingsStore::store_path(), dir_.path() + "/.config/Vosko/quarvedt.reg");
     unsetenv("XDG_CONFIG_HOME");
     EXPECT_EQ(SettingsStore::store_path(), dir_.path() + "/.config/Vosko/quarvedt.reg");
-    if (home) setenv("HOME", old_home.c_str(), 1);
-    else unsetenv("HOME");
+    if (home)
+        setenv("HOME", old_home.c_str(), 1);
+    else
+        unsetenv("HOME");
 }
 
 TEST_F(SettingsStoreTest, WritesTheExportFormatInCreationOrder) {
@@ -134,8 +136,17 @@ TEST_F(SettingsStoreTest, TextsComeBackAsWritten) {
     SettingsStore reg;
     ASSERT_TRUE(reg.open_key(kKey, true));
     const std::vector<std::string> texts = {
-        "", "plain", "back\\slash\\", "\"quoted\"", "tab\there", "Уровни ™",
-        "line\nbreak", "cr\rlf\r\n", std::string("nul\0inside", 10), std::string("ends\0", 5), "\\\"",
+        "",
+        "plain",
+        "back\\slash\\",
+        "\"quoted\"",
+        "tab\there",
+        "Уровни ™",
+        "line\nbreak",
+        "cr\rlf\r\n",
+        std::string("nul\0inside", 10),
+        std::string("ends\0", 5),
+        "\\\"",
     };
     for (size_t i = 0; i < texts.size(); ++i) reg.write_string("v" + std::to_string(i), texts[i]);
     SettingsStore again;
@@ -200,8 +211,9 @@ TEST_F(SettingsStoreTest, EveryObjectReadsTheFileAsItIsNow) {
     b.write_integer("openlevel", 2);
     EXPECT_EQ(a.read_integer("openlevel"), 2);
     // Even a change made behind the program's back.
-    ASSERT_TRUE(put_text(store(), "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Vosko\\quarvedt]\r\n"
-                                  "\"openlevel\"=dword:00000003\r\n"));
+    ASSERT_TRUE(put_text(store(),
+                         "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Vosko\\quarvedt]\r\n"
+                         "\"openlevel\"=dword:00000003\r\n"));
     EXPECT_EQ(a.read_integer("openlevel"), 3);
     EXPECT_TRUE(notices_.empty());
 }
@@ -264,7 +276,8 @@ TEST_F(SettingsStoreTest, TwoProcessesWritingAtOnceLoseNothing) {
     ASSERT_TRUE(reg.open_key(kKey, false));
     EXPECT_EQ(reg.value_names().size(), 400u);
     for (int who = 0; who < 2; ++who)
-        for (int i = 0; i < 200; ++i) EXPECT_EQ(reg.read_integer("p" + std::to_string(who) + "_" + std::to_string(i)), i);
+        for (int i = 0; i < 200; ++i)
+            EXPECT_EQ(reg.read_integer("p" + std::to_string(who) + "_" + std::to_string(i)), i);
     // Nothing is left behind but the store and its lock.
     std::vector<std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(dir_.path() + "/Vosko"))
@@ -354,13 +367,12 @@ TEST_F(SettingsStoreTest, AReadOnlyStoreFolder) {
     const std::string before = text_of(store());
     int rc = run_unprivileged([] {
         SettingsStore reg;
-        if (!reg.open_key(kKey, true)) return 1;         // the key is there: it opens
+        if (!reg.open_key(kKey, true)) return 1;  // the key is there: it opens
         if (reg.read_integer("openlevel") != 4) return 2;
         try {
             reg.write_integer("openlevel", 5);
             return 3;
-        } catch (const SettingsError&) {
-        }
+        } catch (const SettingsError&) {}
         SettingsStore other;
         if (other.open_key("\\Software\\Vosko\\quarvedt\\reopen", true)) return 4;  // cannot be made
         if (!other.value_names().empty()) return 5;
@@ -390,7 +402,8 @@ TEST_F(SettingsStoreTest, AKeyGivenTwiceKeepsBothSections) {
         key.write_integer("new", 6);
     });
     EXPECT_EQ(text_of(store()), "REGEDIT4\n\n" + main + "\"openfile\"=\"b.dat\"\n\"openlevel\"=dword:00000001\n\n" +
-                                    other + main + "\"OpenLevel\"=dword:00000005\n\"extra\"=\"e\"\n\"new\"=dword:00000006\n\n");
+                                    other + main +
+                                    "\"OpenLevel\"=dword:00000005\n\"extra\"=\"e\"\n\"new\"=dword:00000006\n\n");
     EXPECT_EQ(reg.read_integer("openlevel"), 5);
 
     // A deletion takes the earlier copy too, which would stand for the value otherwise.
@@ -469,7 +482,9 @@ TEST(RegistryDocument, RefusesOnlyWhatIsNoSettingsFile) {
              std::string("REGEDIT4 extra\n"),
              std::string("\"a\"=\"no header\"\nREGEDIT4\n"),
              std::string("REGEDIT4\n[HKEY_CURRENT_USER\\x]\n\"a\"=\"x\0y\"\n", 38),
-             std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10),
+             std::string("\x7f"
+                         "ELF\x02\x01\x01\0\0\0",
+                         10),
          }) {
         EXPECT_FALSE(RegistryDocument::parse(text)) << text;
     }
@@ -560,8 +575,7 @@ TEST(RegistryDocument, WhatItDoesNotOwnComesBackByteForByte) {
     const std::vector<std::pair<const char*, std::string>> cases = {
         {"a byte list continued under a deletion section",
          "[-HKEY_CURRENT_USER\\Software\\Old]\n\"c\"=hex(7):41,00,\\\n  42,00,\\\n  00,00\n\"d\"=\"x\"\n\n"},
-        {"a byte list continued under a damaged section",
-         "[HKEY_CURRENT_USER\\x\n\"c\"=hex:01,\\\n02\n; note\n\n"},
+        {"a byte list continued under a damaged section", "[HKEY_CURRENT_USER\\x\n\"c\"=hex:01,\\\n02\n; note\n\n"},
         {"a byte list cut short by a blank line under a deletion section",
          "[-HKEY_CURRENT_USER\\Software\\Old]\n\"c\"=hex:01,\\\n\n\"d\"=\"x\"\n\n"},
         {"a key given twice, another between",
@@ -593,9 +607,15 @@ TEST(RegistryDocument, SurvivesGarbageAndWhatItReadsItWritesBack) {
         for (int e = 0; e < edits; ++e) {
             size_t at = text.empty() ? 0 : rng() % (text.size() + 1);
             switch (rng() % 3) {
-            case 0: text.insert(at, 1, alphabet[rng() % alphabet.size()]); break;
-            case 1: if (at < text.size()) text.erase(at, 1); break;
-            default: if (at < text.size()) text[at] = char(rng() % 256); break;
+                case 0:
+                    text.insert(at, 1, alphabet[rng() % alphabet.size()]);
+                    break;
+                case 1:
+                    if (at < text.size()) text.erase(at, 1);
+                    break;
+                default:
+                    if (at < text.size()) text[at] = char(rng() % 256);
+                    break;
             }
         }
         auto doc = RegistryDocument::parse(text);

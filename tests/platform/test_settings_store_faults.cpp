@@ -54,12 +54,17 @@ void change_on_store(int step) {
     SettingsStore reg;
     if (!reg.open_key(kKey, true)) throw SettingsError("cannot open the key");
     switch (step) {
-    case 0: reg.write_string("V1010", kLongText); break;  // in place, the store grows
-    case 1: reg.write_integer("openlevel", 7); break;
-    case 2:
-        if (!reg.delete_value("v1050")) throw SettingsError("not deleted");
-        break;
-    default: break;
+        case 0:
+            reg.write_string("V1010", kLongText);
+            break;  // in place, the store grows
+        case 1:
+            reg.write_integer("openlevel", 7);
+            break;
+        case 2:
+            if (!reg.delete_value("v1050")) throw SettingsError("not deleted");
+            break;
+        default:
+            break;
     }
 }
 
@@ -71,10 +76,17 @@ void change_on_document(RegistryDocument& doc, int step) {
         throw std::logic_error("no value " + name);
     };
     switch (step) {
-    case 0: find("v1010")->text = kLongText; break;
-    case 1: find("openlevel")->dword = 7; break;
-    case 2: key.values.erase(find("v1050")); break;
-    default: break;
+        case 0:
+            find("v1010")->text = kLongText;
+            break;
+        case 1:
+            find("openlevel")->dword = 7;
+            break;
+        case 2:
+            key.values.erase(find("v1050"));
+            break;
+        default:
+            break;
     }
 }
 
@@ -84,9 +96,7 @@ protected:
         SettingsStore::on_notice() = [this](const std::string& m) { notices_.push_back(m); };
         old_text_ = old_settings().serialize();
     }
-    void TearDown() override {
-        SettingsStore::on_notice() = nullptr;
-    }
+    void TearDown() override { SettingsStore::on_notice() = nullptr; }
     std::string folder() const { return dir_.path() + "/Vosko"; }
     std::string store() const { return folder() + "/quarvedt.reg"; }
     // The store as it was before the change, and nothing else in its folder.
@@ -146,19 +156,20 @@ TEST_F(SettingsStoreFaults, FullDiskDuringAWriteKeepsTheOldStore) {
             [&](std::string& said) {
                 SettingsStore reg;
                 switch (c.op) {
-                case Write:
-                    if (!reg.open_key(kKey, true)) return 10;  // there already: nothing written
-                    try {
-                        reg.write_string("v1010", kLongText);
-                    } catch (const SettingsError& e) {
-                        said = e.what();
-                        return 0;
-                    }
-                    return 1;
-                case NewKey: return reg.open_key(kReopenKey, true) ? 1 : 0;
-                case Delete:
-                    if (!reg.open_key(kKey, true)) return 10;
-                    return reg.delete_value("v1050") ? 1 : 0;
+                    case Write:
+                        if (!reg.open_key(kKey, true)) return 10;  // there already: nothing written
+                        try {
+                            reg.write_string("v1010", kLongText);
+                        } catch (const SettingsError& e) {
+                            said = e.what();
+                            return 0;
+                        }
+                        return 1;
+                    case NewKey:
+                        return reg.open_key(kReopenKey, true) ? 1 : 0;
+                    case Delete:
+                        if (!reg.open_key(kKey, true)) return 10;
+                        return reg.delete_value("v1050") ? 1 : 0;
                 }
                 return 11;
             },
@@ -252,15 +263,15 @@ TEST_F(SettingsStoreFaults, OnlyTheCopiesOfAKilledWriteAreCleared) {
         bool stays;
     };
     const Case cases[] = {
-        {"quarvedt.reg.backup", false, true},          // the user's copy
-        {"quarvedt.reg.bad", false, true},             // a damaged file moved aside
-        {"quarvedt.reg.Ab12Z9", false, true},          // not the name a write gives its copy
-        {".quarvedt.reg.save-Ab12Z9", false, false},   // a killed write's copy
+        {"quarvedt.reg.backup", false, true},         // the user's copy
+        {"quarvedt.reg.bad", false, true},            // a damaged file moved aside
+        {"quarvedt.reg.Ab12Z9", false, true},         // not the name a write gives its copy
+        {".quarvedt.reg.save-Ab12Z9", false, false},  // a killed write's copy
         {".quarvedt.reg.save-00000a", false, false},
-        {".quarvedt.reg.save-Ab12Z", false, true},     // one letter short
+        {".quarvedt.reg.save-Ab12Z", false, true},  // one letter short
         {".quarvedt.reg.save-Ab_2Z9", false, true},
-        {".quarvedt.reg.save-Folder", true, true},     // a folder is no copy of a file
-        {".other.reg.save-Ab12Z9", false, true},       // another file's
+        {".quarvedt.reg.save-Folder", true, true},  // a folder is no copy of a file
+        {".other.reg.save-Ab12Z9", false, true},    // another file's
     };
     put_old_store();
     for (const Case& c : cases) {
@@ -332,7 +343,7 @@ TEST_F(SettingsStoreFaults, ASettingsPathThatIsNoRegularFileIsLeftAlone) {
                 SettingsStore reg;
                 if (reg.open_key(kKey, false)) return 1;
                 if (reg.open_key(kKey, true)) return 2;  // it cannot be made there
-                reg.write_integer("openlevel", 9);      // no key open: stores nothing, quietly
+                reg.write_integer("openlevel", 9);       // no key open: stores nothing, quietly
                 if (!reg.value_names().empty()) return 3;
                 SettingsStore again;
                 if (again.open_key(kReopenKey, true)) return 4;
@@ -409,8 +420,9 @@ TEST_F(SettingsStoreFaults, AReadOnlyStoreIsLeftAsItIs) {
     }
     // The pinned file that is no settings file is not moved, and the user is told once.
     ASSERT_EQ(notices_.size(), 1u);
-    EXPECT_EQ(notices_[0], "The settings file \"" + store() +
-                               "\" could not be read. It is read-only, so it is left as it is and the settings are not kept.");
+    EXPECT_EQ(notices_[0],
+              "The settings file \"" + store() +
+                  "\" could not be read. It is read-only, so it is left as it is and the settings are not kept.");
 }
 
 // A settings file that is a symbolic link (a dotfiles checkout): the link stays, its target takes

@@ -84,8 +84,7 @@ TEST(sprite_engine, DrawOrderIsByZWithTheNewestFirstAmongEqualZ) {
     auto* cell3 = make(root, 0);
     auto* low = make(root, -5);
     auto* cursor2 = make(root, 100);
-    EXPECT_EQ(draw_order(root),
-              (std::vector<Sprite*>{low, cell3, cell2, cell1, cursor2, cursor, flood}));
+    EXPECT_EQ(draw_order(root), (std::vector<Sprite*>{low, cell3, cell2, cell1, cursor2, cursor, flood}));
     // Add order is untouched by z.
     EXPECT_EQ(add_order(root), (std::vector<Sprite*>{cell1, cell2, cursor, flood, cell3, low, cursor2}));
 }
@@ -217,8 +216,8 @@ TEST(sprite_engine, FrameIsThePositionTakenTowardZero) {
         double pos;
         int32_t frame;
     };
-    for (Case c : {Case{-0.5, 0}, Case{-0.999, 0}, Case{0.0, 0}, Case{0.999, 0}, Case{1.0, 1},
-                   Case{28.9999, 28}, Case{29.0, 29}, Case{29.99, 29}}) {
+    for (Case c : {Case{-0.5, 0}, Case{-0.999, 0}, Case{0.0, 0}, Case{0.999, 0}, Case{1.0, 1}, Case{28.9999, 28},
+                   Case{29.0, 29}, Case{29.99, 29}}) {
         s.anim_pos = c.pos;
         EXPECT_EQ(s.frame(), c.frame) << c.pos;
     }

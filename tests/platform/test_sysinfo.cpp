@@ -58,8 +58,7 @@ TEST(SysInfo, TheRunningSystem) {
     std::ifstream meminfo("/proc/meminfo");
     std::string key, unit;
     uint64_t kb = 0;
-    while (meminfo >> key >> kb >> unit && key != "MemTotal:") {
-    }
+    while (meminfo >> key >> kb >> unit && key != "MemTotal:") {}
     ASSERT_EQ(key, "MemTotal:");
     ASSERT_EQ(unit, "kB");
     EXPECT_EQ(total_physical_memory(), kb * 1024);

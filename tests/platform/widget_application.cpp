@@ -55,8 +55,7 @@ TEST(EditorApplication, HandsEveryExceptionOfAnEventHandlerToTheDisplay) {
     w.what = nullptr;
     QCoreApplication::sendEvent(&w, &sent);
 
-    EXPECT_EQ(display.shown, QStringList({QStringLiteral("Image 'pomx' not found"),
-                                          QStringLiteral("Индекс вне списка"),
+    EXPECT_EQ(display.shown, QStringList({QStringLiteral("Image 'pomx' not found"), QStringLiteral("Индекс вне списка"),
                                           QStringLiteral("Unknown exception")}));
 }
 

@@ -40,7 +40,8 @@ void when_up(std::function<void(W*)> fn) {
         auto* w = qobject_cast<W*>(modal);
         bool done = false;
         if (!target->isNull() || acted->isValid()) {
-            if (target->isNull() || !(*target)->isVisible()) done = true;
+            if (target->isNull() || !(*target)->isVisible())
+                done = true;
             else if (acted->elapsed() > 2000 && w == target->data()) {
                 fn(w);
                 acted->restart();
@@ -68,8 +69,10 @@ void when_up(std::function<void(W*)> fn) {
 // Types a name into the dialog's file name field, as a user does (selectFile may be undone while the
 // dialog is still reading its folder).
 void type_name(QFileDialog* dlg, const QString& name) {
-    if (auto* edit = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) edit->setText(name);
-    else dlg->selectFile(name);
+    if (auto* edit = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        edit->setText(name);
+    else
+        dlg->selectFile(name);
 }
 
 struct TitleScope {
@@ -109,7 +112,8 @@ TEST(ScriptedDialogs, RecordsEveryCallAndAnswersFromItsQueues) {
     EXPECT_EQ(d.open_file_name(QStringLiteral("Open"), QString(), QStringLiteral("old.dat"), QString()),
               QStringLiteral("/tmp/a.dat"));
     EXPECT_EQ(d.save_file_name(QStringLiteral("Save as .."), QString(), QString(), QString()), std::nullopt);
-    EXPECT_EQ(d.open_file_name(QStringLiteral("Open"), QString(), QString(), QString()), std::nullopt);  // empty: Cancel
+    EXPECT_EQ(d.open_file_name(QStringLiteral("Open"), QString(), QString(), QString()),
+              std::nullopt);  // empty: Cancel
     d.open_url(QStringLiteral("mailto:someone@example.org"));
     d.show_message(QStringLiteral("second"));
 
@@ -208,16 +212,18 @@ TEST(QtDialogs, OpenReturnsATypedNameOfNoFileWithBothCasesInTheFilter) {
         EXPECT_EQ(dlg->fileMode(), QFileDialog::AnyFile);
         EXPECT_EQ(dlg->acceptMode(), QFileDialog::AcceptOpen);
         EXPECT_EQ(dlg->nameFilters(), QStringList({QStringLiteral("Korbalux Levels Collection (*.d?? *.D?\?)"),
-                                                    QStringLiteral("ztv (*.ztv *.ZTV)")}));
+                                                   QStringLiteral("ztv (*.ztv *.ZTV)")}));
         EXPECT_EQ(dlg->selectedNameFilter(), QStringLiteral("Korbalux Levels Collection (*.d?? *.D?\?)"));
         type_name(dlg, missing);
         // The dialog's own accept first; should a loaded machine keep it from taking the name (the
         // folder still loading), end it by hand: what is under test is what the wrapper returns.
-        if (tries++ == 0) static_cast<QDialog*>(dlg)->accept();
-        else static_cast<QDialog*>(dlg)->done(QDialog::Accepted);
+        if (tries++ == 0)
+            static_cast<QDialog*>(dlg)->accept();
+        else
+            static_cast<QDialog*>(dlg)->done(QDialog::Accepted);
     });
     EXPECT_EQ(d.open_file_name(QStringLiteral("Open"), QString::fromStdString(dir.path()), QString(),
-                             QStringLiteral("Korbalux Levels Collection|*.d??|ztv|*.ztv")),
+                               QStringLiteral("Korbalux Levels Collection|*.d??|ztv|*.ztv")),
               missing);
 
     when_up<QFileDialog>([](QFileDialog* dlg) { dlg->reject(); });
@@ -237,10 +243,12 @@ TEST(QtDialogs, SaveTakesAnExistingNameAsTypedWithoutAsking) {
         type_name(dlg, existing);
         // The dialog's own accept first; should a loaded machine keep it from taking the name (the
         // folder still loading), end it by hand: what is under test is what the wrapper returns.
-        if (tries++ == 0) static_cast<QDialog*>(dlg)->accept();
-        else static_cast<QDialog*>(dlg)->done(QDialog::Accepted);
+        if (tries++ == 0)
+            static_cast<QDialog*>(dlg)->accept();
+        else
+            static_cast<QDialog*>(dlg)->done(QDialog::Accepted);
     });
     EXPECT_EQ(d.save_file_name(QStringLiteral("Save as .."), QString::fromStdString(dir.path()), QString(),
-                             QStringLiteral("Korbalux Levels Collection|*.d??|ztv|*.ztv")),
+                               QStringLiteral("Korbalux Levels Collection|*.d??|ztv|*.ztv")),
               existing);
 }

@@ -25,7 +25,7 @@ static void PrintTo(const QColor& c, std::ostream* os) {
 namespace {
 
 constexpr uint32_t kBlack = 0x000000;
-constexpr uint32_t kRed = 0x0000FF;   // 0x00BBGGRR
+constexpr uint32_t kRed = 0x0000FF;  // 0x00BBGGRR
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t pomb_key = 1938679;  // red 247, green 148, blue 29
 
@@ -62,11 +62,10 @@ TEST(PictureList, CutsPicturesIntoPatterns) {
         int w, h, pw, ph, frames, frame_w, frame_h;
     };
     const Case cases[] = {
-        {80, 96, 16, 16, 30, 16, 16},  // the electron: 5 across, 6 down
-        {16, 16, 16, 16, 1, 16, 16},
-        {14, 14, 0, 0, 1, 14, 14},     // 0 x 0: the whole picture
-        {15, 15, 16, 16, 0, 0, 0},     // smaller than one pattern: no frame at all
-        {40, 20, 16, 16, 2, 16, 16},   // what is left over at the edges is not a frame
+        {80, 96, 16, 16, 30, 16, 16},                             // the electron: 5 across, 6 down
+        {16, 16, 16, 16, 1, 16, 16},  {14, 14, 0, 0, 1, 14, 14},  // 0 x 0: the whole picture
+        {15, 15, 16, 16, 0, 0, 0},                                // smaller than one pattern: no frame at all
+        {40, 20, 16, 16, 2, 16, 16},                              // what is left over at the edges is not a frame
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " in " << c.pw << "x" << c.ph);
@@ -173,7 +172,7 @@ TEST_F(DrawSpritesTest, DrawsInZOrderAndANewerSpriteOfEqualZLiesBeneath) {
     sprite(red, 0, 0);
     sprite(green, 0, 0);  // newer, same z: drawn first, so the red one covers it
     sprite(green, 20, 0, 5);
-    sprite(red, 20, 0);   // lower z: beneath although newer
+    sprite(red, 20, 0);  // lower z: beneath although newer
     draw();
     EXPECT_EQ(px(8, 8), QColor(Qt::red));
     EXPECT_EQ(px(28, 8), QColor(Qt::green));
@@ -218,7 +217,7 @@ TEST_F(DrawSpritesTest, ClipsAtEveryEdgeAndSkipsSpritesOutside) {
         {56, 40, QRect(56, 40, 8, 8)},
         {-8, 20, QRect(0, 20, 8, 16)},
         {60, -15, QRect(60, 0, 4, 1)},
-        {64, 0, std::nullopt},   // starts at the right edge
+        {64, 0, std::nullopt},  // starts at the right edge
         {0, 48, std::nullopt},
         {-16, 0, std::nullopt},  // ends at the left edge
         {0, -16, std::nullopt},
@@ -242,15 +241,16 @@ TEST_F(DrawSpritesTest, AppliesTheViewOffsetAndTakesPositionsTowardZero) {
         double root_x, root_y, x, y;
         QRect drawn;
     };
-    const Case cases[] = {
-        {16, 16, 0, 0, QRect(16, 16, 16, 16)},
-        {16, 16, -24, 0, QRect(0, 16, 8, 16)},
-        {16, 16, -32, 0, QRect()},
-        {0, 0, 2.7, 3.9, QRect(2, 3, 16, 16)},
-        {0, 0, -0.5, -0.9, QRect(0, 0, 16, 16)},    // toward zero: 0, where floor gives -1
-        {0, 0, -1.5, 0, QRect(0, 0, 15, 16)},       // -1: one column cut off
-        {10.5, 0, -11.25, 0, QRect(0, 0, 16, 16)},  // the sum -0.75 is taken, not each part
-    };
+    const Case cases[] =
+        {
+            {16, 16, 0, 0, QRect(16, 16, 16, 16)},
+            {16, 16, -24, 0, QRect(0, 16, 8, 16)},
+            {16, 16, -32, 0, QRect()},
+            {0, 0, 2.7, 3.9, QRect(2, 3, 16, 16)},
+            {0, 0, -0.5, -0.9, QRect(0, 0, 16, 16)},    // toward zero: 0, where floor gives -1
+            {0, 0, -1.5, 0, QRect(0, 0, 15, 16)},       // -1: one column cut off
+            {10.5, 0, -11.25, 0, QRect(0, 0, 16, 16)},  // the sum -0.75 is taken, not each part
+        };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.root_x << "+" << c.x << ", " << c.root_y << "+" << c.y);
         root.clear();
@@ -267,9 +267,16 @@ TEST_F(DrawSpritesTest, DrawsTheFrameOfTheIntegerPartOfThePosition) {
         double pos;
         std::optional<int> frame;
     };
-    const Case cases[] = {{0, 0},     {4.99, 4},  {5.0, 5},       {29.0, 29},
-                          {-0.5, 0},  {-0.99, 0}, {-1.0, std::nullopt},
-                          {29.999, 29}, {30.0, std::nullopt}, {std::numeric_limits<double>::quiet_NaN(), std::nullopt}};
+    const Case cases[] = {{0, 0},
+                          {4.99, 4},
+                          {5.0, 5},
+                          {29.0, 29},
+                          {-0.5, 0},
+                          {-0.99, 0},
+                          {-1.0, std::nullopt},
+                          {29.999, 29},
+                          {30.0, std::nullopt},
+                          {std::numeric_limits<double>::quiet_NaN(), std::nullopt}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pos);
         root.clear();
@@ -279,8 +286,10 @@ TEST_F(DrawSpritesTest, DrawsTheFrameOfTheIntegerPartOfThePosition) {
         s->anim_looped = true;
         s->anim_pos = c.pos;
         draw();
-        if (c.frame) EXPECT_EQ(px(8, 8), block_colour(*c.frame % 5, *c.frame / 5));
-        else EXPECT_EQ(painted(), QRect());
+        if (c.frame)
+            EXPECT_EQ(px(8, 8), block_colour(*c.frame % 5, *c.frame / 5));
+        else
+            EXPECT_EQ(painted(), QRect());
     }
 }
 
@@ -437,11 +446,11 @@ TEST(DrawingSurface, MousePositionsAreFlooredToWholePixels) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.pos.x() << ", " << c.pos.y());
         log.calls.clear();
-        QMouseEvent move(QEvent::MouseMove, c.pos, draw.mapToGlobal(c.pos), Qt::NoButton, Qt::NoButton,
-                         Qt::NoModifier, QPointingDevice::primaryPointingDevice());
+        QMouseEvent move(QEvent::MouseMove, c.pos, draw.mapToGlobal(c.pos), Qt::NoButton, Qt::NoButton, Qt::NoModifier,
+                         QPointingDevice::primaryPointingDevice());
         QApplication::sendEvent(&draw, &move);
-        QMouseEvent press(QEvent::MouseButtonPress, c.pos, draw.mapToGlobal(c.pos), Qt::RightButton,
-                          Qt::RightButton, Qt::ControlModifier, QPointingDevice::primaryPointingDevice());
+        QMouseEvent press(QEvent::MouseButtonPress, c.pos, draw.mapToGlobal(c.pos), Qt::RightButton, Qt::RightButton,
+                          Qt::ControlModifier, QPointingDevice::primaryPointingDevice());
         QApplication::sendEvent(&draw, &press);
         ASSERT_EQ(log.calls.size(), 2u);
         for (const auto& call : log.calls) EXPECT_EQ(std::pair(call.x, call.y), std::pair(c.x, c.y));

@@ -25,6 +25,8 @@ struct Cell {
     const char* caption;
     int number;  // cell_picture_N, cell_caption_N, cell_count_N
 };
+// The table keeps its rows as laid out.
+// clang-format off
 const Cell kGrid[40] = {
     {3, "Merphy", 2},        {6, "Hardware ", 3},   {7, "Exit", 1},         {2, "Base ", 4},
     {25, "Bug", 5},          {1, "Zonk ", 6},       {4, "Infotron ", 7},    {8, "Green Disk", 8},
@@ -37,6 +39,7 @@ const Cell kGrid[40] = {
     {13, "Specport ", 33},   {14, "Specport ", 40}, {36, "Hardware", 39},   {37, "Hardware", 38},
     {34, "Hardware", 37},    {28, "Hardware", 36},  {35, "Hardware", 35},   {33, "Hardware", 34},
 };
+// clang-format on
 
 LevelRecord classic_level(int32_t fill = 0) {
     LevelRecord level;

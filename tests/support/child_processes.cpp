@@ -93,8 +93,7 @@ long long now_us() {
 
 void sleep_us(long long us) {
     timespec t{time_t(us / 1000000), long(us % 1000000) * 1000};
-    while (::nanosleep(&t, &t) != 0 && errno == EINTR) {
-    }
+    while (::nanosleep(&t, &t) != 0 && errno == EINTR) {}
 }
 
 pid_t start_child(const std::function<int()>& work) {
@@ -103,8 +102,7 @@ pid_t start_child(const std::function<int()>& work) {
         int rc = 254;
         try {
             rc = work();
-        } catch (...) {
-        }
+        } catch (...) {}
         ::_exit(rc & 0xFF);
     }
     return pid;
@@ -141,8 +139,8 @@ KillFigures kill_repeatedly(int rounds, uint32_t seed, const std::function<void(
     std::minstd_rand rng(seed);
     const double span = 1.5 * double(f.lifetime_us);
     for (int round = 0; round < rounds; ++round) {
-        const double fraction = double(rng() - std::minstd_rand::min()) /
-                                double(std::minstd_rand::max() - std::minstd_rand::min() + 1);
+        const double fraction =
+            double(rng() - std::minstd_rand::min()) / double(std::minstd_rand::max() - std::minstd_rand::min() + 1);
         prepare();
         const pid_t pid = start_child(work);
         if (pid < 0) break;
@@ -177,8 +175,7 @@ HeldFileLock::HeldFileLock(const std::string& path) {
         if (fd < 0 || flock(fd, LOCK_EX) != 0) _exit(1);
         char c = 'x';
         if (write(ready[1], &c, 1) != 1) _exit(2);
-        while (read(release[0], &c, 1) > 0) {
-        }
+        while (read(release[0], &c, 1) > 0) {}
         _exit(0);
     }
     close(ready[1]);

@@ -28,12 +28,12 @@ ChildResult run_in_child(const std::function<int(std::string& text)>& fn, int64_
 // stop. The delays come from a fixed-seed sequence, spread over 0 .. 1.5 x the lifetime of an
 // undisturbed child (measured first), so most kills land while it works and some after it is done.
 struct KillFigures {
-    bool calibrated = false;      // an undisturbed child finished with 0
-    long long lifetime_us = 0;    // its lifetime, fork to reaping (the median of three)
-    int rounds = 0;               // rounds run
-    int killed = 0;               // children the kill stopped before they were done
-    int finished = 0;             // children that were done before the kill came
-    int failed = 0;               // children that ended by themselves with a result other than 0
+    bool calibrated = false;    // an undisturbed child finished with 0
+    long long lifetime_us = 0;  // its lifetime, fork to reaping (the median of three)
+    int rounds = 0;             // rounds run
+    int killed = 0;             // children the kill stopped before they were done
+    int finished = 0;           // children that were done before the kill came
+    int failed = 0;             // children that ended by themselves with a result other than 0
 };
 KillFigures kill_repeatedly(int rounds, uint32_t seed, const std::function<void()>& prepare,
                             const std::function<int()>& work, const std::function<bool(int round)>& check);

@@ -7,7 +7,9 @@
 #include "collection/tile_codes.h"
 
 LevelGeometry classic_geometry() { return {kClassicRows, kClassicColumns, kClassicRecordLength, 0}; }
-LevelGeometry ztv_geometry(int rows, int cols) { return {rows, cols, rows * cols + kInfoBlockLength, kZtvHeaderLength}; }
+LevelGeometry ztv_geometry(int rows, int cols) {
+    return {rows, cols, rows * cols + kInfoBlockLength, kZtvHeaderLength};
+}
 
 uint8_t fixture_tile(int n, int row, int col) {
     const int v = (n * 7 + row * 3 + col) % 37;

@@ -14,8 +14,10 @@ ScopedConfigHome::ScopedConfigHome() {
 }
 
 ScopedConfigHome::~ScopedConfigHome() {
-    if (had_old_) setenv("XDG_CONFIG_HOME", old_.c_str(), 1);
-    else unsetenv("XDG_CONFIG_HOME");
+    if (had_old_)
+        setenv("XDG_CONFIG_HOME", old_.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
 }
 
 LongLockWait::LongLockWait() : was_(SettingsStore::set_lock_wait_ms(120000)) {}

@@ -19,8 +19,10 @@ PictureSet tile_picture_set() {
     };
     for (int code = 0; code <= kLastTileCode; ++code) {
         const std::string name = picture_of_code(code);
-        if (name == kElectronPicture) add(name, 80, 96, 16, 16);
-        else add(name, 16, 16, 16, 16);
+        if (name == kElectronPicture)
+            add(name, 80, 96, 16, 16);
+        else
+            add(name, 16, 16, 16, 16);
     }
     add("unkown", 15, 15, 16, 16);
     add("zalivka", 13, 13, 0, 0);

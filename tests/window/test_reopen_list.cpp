@@ -44,8 +44,7 @@ protected:
     static void put_int(const std::string& name, int32_t v) { write_setting_integer(kKey, name, v); }
     // file<first> .. file<first + count - 1> naming /c/<n>.dat
     static void fill(int first, int count) {
-        for (int n = first; n < first + count; ++n)
-            put("file" + std::to_string(n), "/c/" + std::to_string(n) + ".dat");
+        for (int n = first; n < first + count; ++n) put("file" + std::to_string(n), "/c/" + std::to_string(n) + ".dat");
     }
     static bool has(const Values& v, const std::string& name) {
         for (const auto& [n, t] : v)
@@ -113,11 +112,10 @@ TEST_P(ReopenCap, TwentyFiveValuesAtMost) {
     EXPECT_EQ(v.back(), (std::pair<std::string, std::string>{"file25", GetParam().path}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ReopenCap,
-    ::testing::Values(CapCase{"a new path drops the lowest", "/new.dat", 25, false},
-                      CapCase{"a listed path, not the lowest", "/c/7.dat", 24, false},
-                      CapCase{"the lowest path itself", "/c/0.dat", 25, false}));
+INSTANTIATE_TEST_SUITE_P(Cases, ReopenCap,
+                         ::testing::Values(CapCase{"a new path drops the lowest", "/new.dat", 25, false},
+                                           CapCase{"a listed path, not the lowest", "/c/7.dat", 24, false},
+                                           CapCase{"the lowest path itself", "/c/0.dat", 25, false}));
 
 TEST_F(ReopenList, TwentyFourValuesKeepTheLowest) {
     fill(0, 24);
@@ -172,8 +170,7 @@ class ReopenNumbers : public ReopenList, public ::testing::WithParamInterface<Nu
 TEST_P(ReopenNumbers, TwentyFiveValuesWhateverTheNumbers) {
     const NumbersCase& c = GetParam();
     for (const std::string& name : c.before) put(name, "/c/" + name + ".dat");
-    for (int k = 0; k < c.additions; ++k)
-        add_reopen_path(QString::fromStdString("/new" + std::to_string(k) + ".dat"));
+    for (int k = 0; k < c.additions; ++k) add_reopen_path(QString::fromStdString("/new" + std::to_string(k) + ".dat"));
     std::vector<std::string> after;
     for (const auto& [name, text] : values()) after.push_back(name);
     EXPECT_EQ(after, c.after) << c.what;
@@ -181,15 +178,15 @@ TEST_P(ReopenNumbers, TwentyFiveValuesWhateverTheNumbers) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReopenNumbers,
-    ::testing::Values(
-        NumbersCase{"numbers past 10^9 and past 2^31", names(2147483623, 25), 3, names(2147483626, 25)},
-        NumbersCase{"a number past 64 bits is the highest",
-                    names(0, 24) + std::vector<std::string>{"file99999999999999999999"}, 1,
-                    names(1, 23) + std::vector<std::string>{"file99999999999999999999", "file100000000000000000000"}},
-        NumbersCase{"more than 25 in the key", names(0, 28), 1, names(4, 25)},
-        NumbersCase{"names that read as 0 go first, the one listed first before the other",
-                    std::vector<std::string>{"file", "file5", "filexyz"} + names(6, 22), 2,
-                    std::vector<std::string>{"file5"} + names(6, 24)}));
+    ::testing::Values(NumbersCase{"numbers past 10^9 and past 2^31", names(2147483623, 25), 3, names(2147483626, 25)},
+                      NumbersCase{"a number past 64 bits is the highest",
+                                  names(0, 24) + std::vector<std::string>{"file99999999999999999999"}, 1,
+                                  names(1, 23) + std::vector<std::string>{"file99999999999999999999",
+                                                                          "file100000000000000000000"}},
+                      NumbersCase{"more than 25 in the key", names(0, 28), 1, names(4, 25)},
+                      NumbersCase{"names that read as 0 go first, the one listed first before the other",
+                                  std::vector<std::string>{"file", "file5", "filexyz"} + names(6, 22), 2,
+                                  std::vector<std::string>{"file5"} + names(6, 24)}));
 
 TEST_F(ReopenList, NumberPast32BitsGetsAName) {
     put("file2147483647", "/top.dat");
@@ -197,9 +194,9 @@ TEST_F(ReopenList, NumberPast32BitsGetsAName) {
     EXPECT_EQ(values().back(), (std::pair<std::string, std::string>{"file2147483648", "/next.dat"}));
     // That name no longer reads as a number; the next addition must not overwrite it.
     add_reopen_path("/third.dat");
-    EXPECT_EQ(values(), (Values{{"file2147483647", "/top.dat"},
-                                {"file2147483648", "/next.dat"},
-                                {"file2147483649", "/third.dat"}}));
+    EXPECT_EQ(
+        values(),
+        (Values{{"file2147483647", "/top.dat"}, {"file2147483648", "/next.dat"}, {"file2147483649", "/third.dat"}}));
 }
 
 TEST_F(ReopenList, ValueOfAnotherTypeIsPassedOver) {
@@ -237,10 +234,10 @@ TEST_F(ReopenList, TwoProcessesAddingAtOnceTakeEveryNumberOnce) {
         if (pid == 0) {
             close(go[1]);
             char c;
-            while (read(go[0], &c, 1) > 0) {
-            }
+            while (read(go[0], &c, 1) > 0) {}
             for (int i = 0; i < 200; ++i)
-                add_reopen_path(QString::fromStdString("/c/p" + std::to_string(who) + "-" + std::to_string(i) + ".dat"));
+                add_reopen_path(
+                    QString::fromStdString("/c/p" + std::to_string(who) + "-" + std::to_string(i) + ".dat"));
             _exit(0);
         }
         children.push_back(pid);

@@ -45,24 +45,31 @@ struct BadFile {
     std::string name;  // inside the test's files folder
     enum Kind { Bytes, Folder, Fifo, Device, Unreadable, DanglingLink, Oversized } kind;
     std::function<std::vector<uint8_t>()> bytes;  // Bytes and Unreadable
-    const char* message;  // what the user is told; "%1" stands for the path; "" nothing
-    bool loaded;          // the collection is open afterwards
+    const char* message;                          // what the user is told; "%1" stands for the path; "" nothing
+    bool loaded;                                  // the collection is open afterwards
     int levels;
-    FileFormat format;         // file_format afterwards
+    FileFormat format;       // file_format afterwards
     LevelGeometry geometry;  // of a loaded collection
 };
 
 const char* const kNotOpened = "The file is not opened \"%1\"";
 
 const BadFile kBadFiles[] = {
-    {"Empty", "empty.dat", BadFile::Bytes, [] { return std::vector<uint8_t>{}; }, kNotOpened, false, 0,
-     FileFormat::none, {}},
+    {"Empty",
+     "empty.dat",
+     BadFile::Bytes,
+     [] { return std::vector<uint8_t>{}; },
+     kNotOpened,
+     false,
+     0,
+     FileFormat::none,
+     {}},
     {"OneByte", "one.dat", BadFile::Bytes, [] { return std::vector<uint8_t>{7}; }, "", true, 0, FileFormat::korbalux,
      classic_geometry()},
     {"TenBytesNamedZtv", "ten.ztv", BadFile::Bytes, [] { return std::vector<uint8_t>(10, 60); }, "", true, 0,
      FileFormat::ztv, ztv_geometry(0, 0)},
-    {"ZtvGeometryZero", "flat.ztv", BadFile::Bytes, [] { return make_ztv_image(0, 0, 3); }, "", true, 3, FileFormat::ztv,
-     ztv_geometry(0, 0)},
+    {"ZtvGeometryZero", "flat.ztv", BadFile::Bytes, [] { return make_ztv_image(0, 0, 3); }, "", true, 3,
+     FileFormat::ztv, ztv_geometry(0, 0)},
     {"ZtvNoRows", "norows.ztv", BadFile::Bytes, [] { return make_ztv_image(0, 60, 3); }, "", true, 3, FileFormat::ztv,
      ztv_geometry(0, 60)},
     {"Ztv255x255", "huge.ztv", BadFile::Bytes, [] { return make_ztv_image(255, 255, 2, 1000); }, "", true, 2,
@@ -80,17 +87,38 @@ const BadFile kBadFiles[] = {
      classic_geometry()},
     {"BlanksQuotesNonAscii", "a b \"c\" ÄÖ ж.dat", BadFile::Bytes, [] { return plain_classic(3); }, "", true, 3,
      FileFormat::korbalux, classic_geometry()},
-    {"MarkupInTheName", "<img src=x>.dat", BadFile::Bytes, [] { return std::vector<uint8_t>{}; }, kNotOpened, false,
-     0, FileFormat::none, {}},
-    {"Unreadable", "locked.dat", BadFile::Unreadable, [] { return plain_classic(1); }, kNotOpened, false, 0,
-     FileFormat::none, {}},
+    {"MarkupInTheName",
+     "<img src=x>.dat",
+     BadFile::Bytes,
+     [] { return std::vector<uint8_t>{}; },
+     kNotOpened,
+     false,
+     0,
+     FileFormat::none,
+     {}},
+    {"Unreadable",
+     "locked.dat",
+     BadFile::Unreadable,
+     [] { return plain_classic(1); },
+     kNotOpened,
+     false,
+     0,
+     FileFormat::none,
+     {}},
     {"FolderChosenAsFile", "folder.dat", BadFile::Folder, nullptr, kNotOpened, false, 0, FileFormat::none, {}},
     {"Fifo", "pipe.dat", BadFile::Fifo, nullptr, kNotOpened, false, 0, FileFormat::none, {}},
     // Read whole, an endless device would never end.
     {"LinkToADevice", "zero.dat", BadFile::Device, nullptr, kNotOpened, false, 0, FileFormat::none, {}},
     // Past the largest collection the editor takes (a sparse file: no 64 MiB are written).
     {"Over64MiB", "huge.dat", BadFile::Oversized, nullptr, kNotOpened, false, 0, FileFormat::none, {}},
-    {"DanglingLink", "dangling.dat", BadFile::DanglingLink, nullptr, "File \"%1\" not found", false, 0, FileFormat::none,
+    {"DanglingLink",
+     "dangling.dat",
+     BadFile::DanglingLink,
+     nullptr,
+     "File \"%1\" not found",
+     false,
+     0,
+     FileFormat::none,
      {}},
 };
 
@@ -141,25 +169,31 @@ TEST_P(BadFiles, MessageAndNothingLost) {
     const std::string path = files.file(f.name);
     std::vector<uint8_t> bytes;
     switch (f.kind) {
-    case BadFile::Bytes:
-    case BadFile::Unreadable:
-        bytes = f.bytes();
-        ASSERT_TRUE(write_file(path, bytes));
-        if (f.kind == BadFile::Unreadable) {
-            ASSERT_EQ(::chmod(path.c_str(), 0), 0);
-        }
-        break;
-    case BadFile::Folder:
-        ASSERT_TRUE(fs::create_directory(path));
-        ASSERT_TRUE(write_file(path + "/inside.dat", plain_classic(1)));
-        break;
-    case BadFile::Fifo: ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); break;
-    case BadFile::Device: ASSERT_EQ(::symlink("/dev/zero", path.c_str()), 0); break;
-    case BadFile::DanglingLink: ASSERT_EQ(::symlink("nowhere/levels.dat", path.c_str()), 0); break;
-    case BadFile::Oversized:
-        ASSERT_TRUE(write_file(path, {}));
-        ASSERT_EQ(::truncate(path.c_str(), off_t(kMaxCollectionBytes + 1)), 0);
-        break;
+        case BadFile::Bytes:
+        case BadFile::Unreadable:
+            bytes = f.bytes();
+            ASSERT_TRUE(write_file(path, bytes));
+            if (f.kind == BadFile::Unreadable) {
+                ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+            }
+            break;
+        case BadFile::Folder:
+            ASSERT_TRUE(fs::create_directory(path));
+            ASSERT_TRUE(write_file(path + "/inside.dat", plain_classic(1)));
+            break;
+        case BadFile::Fifo:
+            ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+            break;
+        case BadFile::Device:
+            ASSERT_EQ(::symlink("/dev/zero", path.c_str()), 0);
+            break;
+        case BadFile::DanglingLink:
+            ASSERT_EQ(::symlink("nowhere/levels.dat", path.c_str()), 0);
+            break;
+        case BadFile::Oversized:
+            ASSERT_TRUE(write_file(path, {}));
+            ASSERT_EQ(::truncate(path.c_str(), off_t(kMaxCollectionBytes + 1)), 0);
+            break;
     }
     const std::string before = disk_state(path);
 
@@ -177,7 +211,7 @@ TEST_P(BadFiles, MessageAndNothingLost) {
     } else {
         EXPECT_EQ(messages(), QStringList{expected});
         EXPECT_EQ(timer_during, std::vector<bool>{false});  // shown with the frames stopped
-        EXPECT_TRUE(ui().frame_timer->enabled());              // and running again after it
+        EXPECT_TRUE(ui().frame_timer->enabled());           // and running again after it
     }
 
     // A sane window: it shows exactly what it holds.
@@ -294,7 +328,8 @@ TEST_P(FailedSave, KeepsTheEditsAndSaysWhy) {
     ASSERT_EQ(messages().size(), 1);
     const QString said = messages()[0];
     EXPECT_TRUE(said.contains("\"" + qpath(path) + "\"")) << said.toStdString();
-    EXPECT_TRUE(said.contains(fault == SaveFault::ReplacedByAFolder ? "folder" : "cannot create")) << said.toStdString();
+    EXPECT_TRUE(said.contains(fault == SaveFault::ReplacedByAFolder ? "folder" : "cannot create"))
+        << said.toStdString();
     EXPECT_TRUE(coll().collection_modified);
     w.frame_tick(0);
     EXPECT_EQ(w.windowTitle(), marked);

@@ -67,20 +67,22 @@ TEST_F(FrameTest, MenusHoldTheirItemsCaptionsAndShortCuts) {
     QStringList top;
     for (const QAction* a : ui().main_menu->actions()) top << a->text();
     EXPECT_EQ(top, QStringList({"File", "View", "Service", "Help"}));
-    EXPECT_EQ(captions(ui().file_menu), QStringList({"New", "-", "Open", "Reopen", "-", "Save", "Save as ..", "Close", "-", "Exit"}));
+    EXPECT_EQ(captions(ui().file_menu),
+              QStringList({"New", "-", "Open", "Reopen", "-", "Save", "Save as ..", "Close", "-", "Exit"}));
     EXPECT_EQ(captions(ui().view_menu), QStringList({"Panel levels", "Panel object", "Panel tools"}));
     EXPECT_EQ(captions(ui().service_menu), QStringList({"Statistics"}));
     EXPECT_EQ(captions(ui().help_menu), QStringList({"About"}));
     EXPECT_EQ(captions(ui().bands_menu), QStringList({"Panel levels", "Panel objects", "Panel tools"}));
     EXPECT_EQ(captions(ui().port_menu), QStringList({"Gravity On", "Freeze Zonks On", "Freeze Enemies On", "-",
-                                                   "Gravity Off", "Freeze Zonks Off", "Freeze Enemies Off"}));
+                                                     "Gravity Off", "Freeze Zonks Off", "Freeze Enemies Off"}));
 
     EXPECT_EQ(ui().open_item->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
     EXPECT_EQ(ui().exit_item->shortcut(), QKeySequence(Qt::ALT | Qt::Key_X));
     EXPECT_EQ(ui().statistics_item->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
     EXPECT_EQ(ui().about_item->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F1));
     EXPECT_TRUE(ui().save_item->shortcut().isEmpty());  // Ctrl+S is Statistics, Save has none
-    for (QAction* a : {ui().view_levels_item, ui().view_objects_item, ui().view_tools_item, ui().bands_levels_item, ui().bands_objects_item, ui().bands_tools_item}) {
+    for (QAction* a : {ui().view_levels_item, ui().view_objects_item, ui().view_tools_item, ui().bands_levels_item,
+                       ui().bands_objects_item, ui().bands_tools_item}) {
         EXPECT_TRUE(a->isCheckable() && a->isChecked()) << a->objectName().toStdString();
     }
     EXPECT_EQ(ui().levels_panel_action->text(), "Панель уровней");
@@ -99,7 +101,8 @@ TEST_F(FrameTest, ControlBarHoldsFourBandsOneARow) {
     }
     // A break before every band but the first.
     EXPECT_FALSE(ui().band_area->toolBarBreak(ui().level_bar));
-    for (QToolBar* tb : {ui().options_bar, ui().tools_bar, ui().palette_bar}) EXPECT_TRUE(ui().band_area->toolBarBreak(tb));
+    for (QToolBar* tb : {ui().options_bar, ui().tools_bar, ui().palette_bar})
+        EXPECT_TRUE(ui().band_area->toolBarBreak(tb));
     EXPECT_EQ(ui().options_bar->windowTitle(), "Опции");
     EXPECT_EQ(ui().tools_bar->windowTitle(), "Опции");
     EXPECT_EQ(ui().palette_bar->windowTitle(), "Объекты");
@@ -125,10 +128,14 @@ TEST_F(FrameTest, ControlBarHoldsFourBandsOneARow) {
     EXPECT_TRUE(ui().single_tool->isChecked());
     EXPECT_FALSE(ui().select_tool->isVisible());
     EXPECT_FALSE(ui().select_tool->isEnabled());
-    const std::pair<QAction*, const char*> hints[] = {
-        {ui().single_tool, "Single"}, {ui().flood_tool, "Flood"}, {ui().group_tool, "Group"},
-        {ui().select_tool, "Select"}, {ui().rectangle_fill_tool, "Rectangle fill"}, {ui().rectangle_tool, "Rectangle"},
-        {ui().copy_level_button, "Copy Level to clipboard"}, {ui().paste_level_button, "Paste Level from clipboard"}};
+    const std::pair<QAction*, const char*> hints[] = {{ui().single_tool, "Single"},
+                                                      {ui().flood_tool, "Flood"},
+                                                      {ui().group_tool, "Group"},
+                                                      {ui().select_tool, "Select"},
+                                                      {ui().rectangle_fill_tool, "Rectangle fill"},
+                                                      {ui().rectangle_tool, "Rectangle"},
+                                                      {ui().copy_level_button, "Copy Level to clipboard"},
+                                                      {ui().paste_level_button, "Paste Level from clipboard"}};
     for (const auto& [a, hint] : hints) EXPECT_EQ(a->toolTip(), hint);
     EXPECT_FALSE(ui().copy_level_button->isCheckable());
 }
@@ -213,8 +220,7 @@ TEST_F(FrameTest, MenuChangeRunsOnRealChangesButNotOnACheckMarkAlone) {
     };
     const Step steps[] = {
         {"a check mark alone", true, [&] { ui().view_levels_item->setChecked(false); }, false},
-        {"the same caption",
-         true,
+        {"the same caption", true,
          [&] {
              ui().view_levels_item->setChecked(true);
              ui().new_item->setText(QStringLiteral("New"));
@@ -272,7 +278,8 @@ TEST_F(FrameTest, NoActionCarriesAStatusTip) {
     EXPECT_GT(all.size(), 80);
     EXPECT_TRUE(all.contains(ui().new_item));
     EXPECT_TRUE(all.contains(static_cast<QAction*>(probe().reopen_items().at(0))));
-    for (QAction* a : all) EXPECT_EQ(a->statusTip(), QString()) << a->objectName().toStdString() << " " << a->text().toStdString();
+    for (QAction* a : all)
+        EXPECT_EQ(a->statusTip(), QString()) << a->objectName().toStdString() << " " << a->text().toStdString();
     for (QWidget* widget : w.findChildren<QWidget*>())
         EXPECT_EQ(widget->statusTip(), QString()) << widget->objectName().toStdString();
 }
@@ -290,7 +297,8 @@ TEST_F(FrameTest, PartsAreNamedForWhatTheyAre) {
     EXPECT_EQ(ui().gravity_on->objectName(), "gravity_on");
     // A palette button is named by its tile code, the Clear button by its member.
     EXPECT_EQ(ui().palette_button_named("palette_3")->toolTip(), "Merphy");
-    EXPECT_EQ(ui().palette_bar->findChild<QToolButton*>("palette_3")->defaultAction(), ui().palette_button_named("palette_3"));
+    EXPECT_EQ(ui().palette_bar->findChild<QToolButton*>("palette_3")->defaultAction(),
+              ui().palette_button_named("palette_3"));
     EXPECT_EQ(ui().palette_bar->findChild<QToolButton*>("clear_button")->defaultAction(), ui().clear_button);
     EXPECT_EQ(ui().status_panels->panel(4)->objectName(), "status_panel_4");
 }

@@ -55,7 +55,9 @@ void expect_cell_sprites(MainWindow& w, const LevelRecord& level) {
             ASSERT_EQ(s->y(), double(r * 16));
             ASSERT_NE(s->picture, nullptr);
             const std::string want = picture_of_code(level.tiles[r][c]);
-            ASSERT_TRUE(QString::fromStdString(s->picture->name).compare(QString::fromStdString(want), Qt::CaseInsensitive) == 0)
+            ASSERT_TRUE(
+                QString::fromStdString(s->picture->name).compare(QString::fromStdString(want), Qt::CaseInsensitive) ==
+                0)
                 << r << "," << c << " " << s->picture->name;
             ASSERT_EQ(s->anim_looped, want == kElectronPicture);
         }

@@ -59,9 +59,7 @@ protected:
     }
 
     int tile(int row, int col) { return coll().levels[0].tiles[size_t(row)][size_t(col)]; }
-    int byte(int row, int col, int n = 1) {
-        return coll().collection_buf[size_t(kClassic.tile_offset(n, row, col))];
-    }
+    int byte(int row, int col, int n = 1) { return coll().collection_buf[size_t(kClassic.tile_offset(n, row, col))]; }
     std::string picture(int row, int col) {
         auto* s = dynamic_cast<ImageSprite*>(probe().sprite_engine().root.find_first_at(col * 16.0, row * 16.0));
         return s && s->picture ? s->picture->name : std::string("-");
@@ -71,9 +69,9 @@ protected:
         const std::string pic = probe().tile_pictures().items.find(picture_of_code(code)).name;
         if (tile(row, col) == code && byte(row, col) == code && picture(row, col) == pic)
             return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "cell (" << row << ", " << col << "): grid " << tile(row, col)
-                                             << ", image " << byte(row, col) << ", picture " << picture(row, col)
-                                             << "; wanted " << code << " / " << pic;
+        return ::testing::AssertionFailure()
+               << "cell (" << row << ", " << col << "): grid " << tile(row, col) << ", image " << byte(row, col)
+               << ", picture " << picture(row, col) << "; wanted " << code << " / " << pic;
     }
     QString panel(int i) { return ui().status_panels->panel_text(i); }
     // Saves a picture of the window into $QUARVEL_SHOTS (docs/shots), when that is set.
@@ -84,7 +82,6 @@ protected:
         QDir().mkpath(dir);
         EXPECT_TRUE(win().grab().save(dir + QLatin1Char('/') + name));
     }
-
 };
 
 TEST_F(PaintTest, CursorImageAppearsAtTheFirstMoveAndFollowsThePointer) {
@@ -317,8 +314,8 @@ TEST_F(PaintTest, FloodFillsTheFourConnectedAreaAndCountsItsInfotrons) {
     for (int r = 4; r <= 10; ++r)
         for (int c = 9; c <= 15; ++c) {
             const bool inside = r >= 6 && r <= 8 && c >= 11 && c <= 13;
-            const bool ring = !inside && r >= 5 && r <= 9 && c >= 10 && c <= 14 &&
-                              !((r == 5 || r == 9) && (c == 10 || c == 14));
+            const bool ring =
+                !inside && r >= 5 && r <= 9 && c >= 10 && c <= 14 && !((r == 5 || r == 9) && (c == 10 || c == 14));
             EXPECT_TRUE(holds(r, c, inside ? 4 : ring ? 1 : 2)) << r << "," << c;
         }
     EXPECT_EQ(ui().counters_label->text(), "10/1");
@@ -501,7 +498,8 @@ TEST_F(PaintTest, NoCurrentLevelPaintsNothing) {
     open(opened_path);
     ASSERT_EQ(ui().level_list->count(), 0);
     const QStringList before = messages();
-    for (QAction* tool : {ui().single_tool, ui().group_tool, ui().flood_tool, ui().rectangle_fill_tool, ui().rectangle_tool}) {
+    for (QAction* tool :
+         {ui().single_tool, ui().group_tool, ui().flood_tool, ui().rectangle_fill_tool, ui().rectangle_tool}) {
         click_tools_button(tool);
         choose_tile(1);
         press(Qt::LeftButton, at(1, 1));

@@ -38,7 +38,8 @@ protected:
         SettingsStore reg;
         EXPECT_TRUE(reg.open_key(kKey, true));
         std::vector<int32_t> out;
-        for (const char* name : {"top", "left", "width", "height", "wsMaximized"}) out.push_back(reg.read_integer(name));
+        for (const char* name : {"top", "left", "width", "height", "wsMaximized"})
+            out.push_back(reg.read_integer(name));
         return out;
     }
     void load(QSize screen = QSize(1024, 768)) {
@@ -71,13 +72,12 @@ TEST_P(PlacementDefaults, FirstStartTakesQuartersAndHalvesOfTheScreen) {
     EXPECT_FALSE(maximized());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, PlacementDefaults,
-    ::testing::Values(ScreenCase{QSize(1024, 768), QRect(256, 192, 512, 384)},
-                      // 262.5 goes to the even neighbour
-                      ScreenCase{QSize(1680, 1050), QRect(420, 262, 840, 525)},
-                      // 341.5 and 170.75 / 683 and 341.5
-                      ScreenCase{QSize(1366, 683), QRect(342, 171, 683, 342)}));
+INSTANTIATE_TEST_SUITE_P(Screens, PlacementDefaults,
+                         ::testing::Values(ScreenCase{QSize(1024, 768), QRect(256, 192, 512, 384)},
+                                           // 262.5 goes to the even neighbour
+                                           ScreenCase{QSize(1680, 1050), QRect(420, 262, 840, 525)},
+                                           // 341.5 and 170.75 / 683 and 341.5
+                                           ScreenCase{QSize(1366, 683), QRect(342, 171, 683, 342)}));
 
 TEST_F(Placement, MinimumSizeStillHolds) {
     form_->setMinimumSize(600, 400);
@@ -90,19 +90,28 @@ struct StoredCase {
     const char* name;
     std::vector<std::pair<std::string, int32_t>> numbers;
     std::vector<std::pair<std::string, std::string>> texts;  // strings where numbers belong
-    QRect placed;  // left, top, width, height
+    QRect placed;                                            // left, top, width, height
     bool maximized;
 };
 
 const StoredCase kStoredCases[] = {
-    {"AllApplied", {{"top", 30}, {"left", 40}, {"width", 700}, {"height", 500}, {"wsMaximized", 0}}, {},
-     QRect(40, 30, 700, 500), false},
+    {"AllApplied",
+     {{"top", 30}, {"left", 40}, {"width", 700}, {"height", 500}, {"wsMaximized", 0}},
+     {},
+     QRect(40, 30, 700, 500),
+     false},
     {"OffScreenPositionKept", {{"top", 3000}, {"left", -500}}, {}, QRect(-500, 3000, 512, 384), false},
     // Without "top" every value takes its default, the flag too.
-    {"WithoutTop", {{"left", 40}, {"width", 700}, {"height", 500}, {"wsMaximized", 1}}, {}, QRect(256, 192, 512, 384),
+    {"WithoutTop",
+     {{"left", 40}, {"width", 700}, {"height", 500}, {"wsMaximized", 1}},
+     {},
+     QRect(256, 192, 512, 384),
      false},
-    {"CapitalTopCountsAsAbsent", {{"Top", 30}, {"left", 40}, {"width", 700}, {"height", 500}}, {},
-     QRect(256, 192, 512, 384), false},
+    {"CapitalTopCountsAsAbsent",
+     {{"Top", 30}, {"left", 40}, {"width", 700}, {"height", 500}},
+     {},
+     QRect(256, 192, 512, 384),
+     false},
     // Each unreadable or missing value takes only its own default.
     {"WidthAString", {{"top", 30}, {"left", 40}, {"height", 500}}, {{"width", "700"}}, QRect(40, 30, 512, 500), false},
     {"WidthAStringLeftAndHeightMissing", {{"top", 30}}, {{"width", "700"}}, QRect(256, 30, 512, 384), false},

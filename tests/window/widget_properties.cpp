@@ -67,7 +67,8 @@ TEST_F(PropertyTest, TitleGoesTrimmedIntoTheListTheRecordAndTheTwentyThreeBytes)
     EXPECT_TRUE(coll().collection_modified);
     // Nothing else of the image moved.
     std::vector<uint8_t> after = image();
-    for (int k = 6; k <= 28; ++k) after[size_t(geometry.info_offset(5, k))] = before[size_t(geometry.info_offset(5, k))];
+    for (int k = 6; k <= 28; ++k)
+        after[size_t(geometry.info_offset(5, k))] = before[size_t(geometry.info_offset(5, k))];
     EXPECT_EQ(after, before);
 
     // Away and back: the edit shows the edited title.
@@ -80,14 +81,20 @@ TEST_F(PropertyTest, TitleGoesTrimmedIntoTheListTheRecordAndTheTwentyThreeBytes)
 TEST_F(PropertyTest, TitleIsOneWindows1251BytePerCharacterAndRefusesOthers) {
     open_image(make_classic_image(2));
     type(ui().title_edit, QString::fromUtf8("Уровень №1"));
-    EXPECT_EQ(info_bytes(1, 6, 10), "\xD3\xF0\xEE\xE2\xE5\xED\xFC \xB9" "1");
-    EXPECT_EQ(level(1).title, "\xD3\xF0\xEE\xE2\xE5\xED\xFC \xB9" "1");
+    EXPECT_EQ(info_bytes(1, 6, 10),
+              "\xD3\xF0\xEE\xE2\xE5\xED\xFC \xB9"
+              "1");
+    EXPECT_EQ(level(1).title,
+              "\xD3\xF0\xEE\xE2\xE5\xED\xFC \xB9"
+              "1");
     EXPECT_EQ(ui().level_list->itemText(0), QString::fromUtf8("001 Уровень №1"));
 
     // A character without a byte in the code page is refused as it is typed.
     type(ui().title_edit, QString::fromUtf8("A日€B"));
     EXPECT_EQ(ui().title_edit->text(), QString::fromUtf8("A€B"));
-    EXPECT_EQ(info_bytes(1, 6, 4), "A\x88" "B ");
+    EXPECT_EQ(info_bytes(1, 6, 4),
+              "A\x88"
+              "B ");
 
     // At most 23 characters; the bytes around the title stay.
     const uint8_t b5 = info(1, 5);
@@ -250,7 +257,8 @@ TEST_F(PropertyTest, ALongTitleShowsFromItsStart) {
     set_title(img, kClassic, 2, "WAREHOUSE OF WIDE WALLS");
     open_image(img);
     QLineEdit* edit = ui().title_edit;
-    ASSERT_GT(edit->fontMetrics().horizontalAdvance(QStringLiteral("WAREHOUSE OF WIDE WALLS")), edit->width()) << "the title must not fit the edit";
+    ASSERT_GT(edit->fontMetrics().horizontalAdvance(QStringLiteral("WAREHOUSE OF WIDE WALLS")), edit->width())
+        << "the title must not fit the edit";
 
     pick(2);  // the level switch
     EXPECT_EQ(edit->text(), "WAREHOUSE OF WIDE WALLS");

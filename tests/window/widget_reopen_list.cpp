@@ -121,10 +121,8 @@ TEST_F(ReopenMenu, TwoEditorsAddingAndRebuildingNeverFail) {
     if (pid == 0) {
         close(go[1]);
         char c;
-        while (read(go[0], &c, 1) > 0) {
-        }
-        for (int i = 0; i < 300; ++i)
-            add_reopen_path(QString::fromStdString("/other/" + std::to_string(i) + ".dat"));
+        while (read(go[0], &c, 1) > 0) {}
+        for (int i = 0; i < 300; ++i) add_reopen_path(QString::fromStdString("/other/" + std::to_string(i) + ".dat"));
         _exit(0);
     }
     close(go[0]);
@@ -134,8 +132,7 @@ TEST_F(ReopenMenu, TwoEditorsAddingAndRebuildingNeverFail) {
     int rebuilds = 0;
     while (waitpid(pid, &status, WNOHANG) == 0 && messages().isEmpty()) {
         // Mostly rebuilds: a rebuild is short beside an addition, which waits for the disk.
-        if (rebuilds % 32 == 31)
-            add_reopen_path(QString::fromStdString("/mine/" + std::to_string(rebuilds) + ".dat"));
+        if (rebuilds % 32 == 31) add_reopen_path(QString::fromStdString("/mine/" + std::to_string(rebuilds) + ".dat"));
         w.rebuild_reopen_menu();
         ++rebuilds;
     }
@@ -169,7 +166,7 @@ TEST_F(ReopenMenu, MissingFileKeepsTheCollectionAndDropsTheValue) {
     item->trigger();
     EXPECT_EQ(messages(), QStringList({"File not found \"" + gone + "\""}));
     EXPECT_TRUE(coll().path.isEmpty());
-    EXPECT_TRUE(coll().collection_loaded);  // not closed
+    EXPECT_TRUE(coll().collection_loaded);     // not closed
     EXPECT_TRUE(ui().frame_timer->enabled());  // a notice turns it on again
     for (const std::string& p : listed_paths()) EXPECT_NE(p, gone.toStdString());
     // The entry stays until the next rebuild; choosing it again only shows the notice.

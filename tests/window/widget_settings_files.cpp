@@ -25,7 +25,8 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string replace_all(std::string s, const std::string& from, const std::string& to) {
-    for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
+    for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
+        s.replace(at, from.size(), to);
     return s;
 }
 
@@ -54,14 +55,14 @@ struct Read {
     bool file_open = false;  // the collection of the file named in the store is loaded
     QString current_path;    // "@FILE@" for that file
     int level_index = -1;
-    QStringList reopen;      // submenu captions, newest first
+    QStringList reopen;  // submenu captions, newest first
     size_t reopen_elements = 0;
-    QStringList messages;    // "@STORE@" for the store's path
+    QStringList messages;  // "@STORE@" for the store's path
 };
 
 struct Case {
     const char* name;
-    std::string settings;           // "@FILE@": the collection's path
+    std::string settings;  // "@FILE@": the collection's path
     Read read;
     std::vector<std::string> kept;  // lines the program does not own, in their order
 };
@@ -89,8 +90,9 @@ std::vector<Case> cases() {
                    kGood,
                    {"this line is damaged", "\"unfinished=", "= no name"}});
     out.push_back({"every value type the store does not use",
-                   "REGEDIT4\n\n" + kMain + kOpen + "\"colours\"=hex:01,02,ff\n" + "\"expand\"=hex(2):25,00,48,00,00,00\n\n" +
-                       kForm + kPlacement + "\"multi\"=hex(7):41,00,00,\\\n  42,00,00,00\n\"qword\"=hex(b):01,00,00,00,00,00,00,00\n\n" +
+                   "REGEDIT4\n\n" + kMain + kOpen + "\"colours\"=hex:01,02,ff\n" +
+                       "\"expand\"=hex(2):25,00,48,00,00,00\n\n" + kForm + kPlacement +
+                       "\"multi\"=hex(7):41,00,00,\\\n  42,00,00,00\n\"qword\"=hex(b):01,00,00,00,00,00,00,00\n\n" +
                        kReopen + kList + "\n",
                    kGood,
                    {"\"colours\"=hex:01,02,ff", "\"expand\"=hex(2):25,00,48,00,00,00", "\"multi\"=hex(7):41,00,00,\\",
@@ -108,21 +110,23 @@ std::vector<Case> cases() {
                        {"\"file0\"=hex(2):41,00,00,00"}});
     }
     out.push_back({"deletion lines",
-                   "REGEDIT4\n\n" + kMain + kOpen + "\"gone\"=-\n\n[-HKEY_CURRENT_USER\\Software\\Vosko\\quarvedt\\old]\n\n" + kForm +
-                       kPlacement + "\n" + kReopen + kList + "\n[-HKEY_CURRENT_USER\\Software\\Other]\n\"under\"=\"it\"\n",
+                   "REGEDIT4\n\n" + kMain + kOpen +
+                       "\"gone\"=-\n\n[-HKEY_CURRENT_USER\\Software\\Vosko\\quarvedt\\old]\n\n" + kForm + kPlacement +
+                       "\n" + kReopen + kList + "\n[-HKEY_CURRENT_USER\\Software\\Other]\n\"under\"=\"it\"\n",
                    kGood,
-                   {"\"gone\"=-", "[-HKEY_CURRENT_USER\\Software\\Vosko\\quarvedt\\old]", "[-HKEY_CURRENT_USER\\Software\\Other]",
-                    "\"under\"=\"it\""}});
+                   {"\"gone\"=-", "[-HKEY_CURRENT_USER\\Software\\Vosko\\quarvedt\\old]",
+                    "[-HKEY_CURRENT_USER\\Software\\Other]", "\"under\"=\"it\""}});
     {
         Read r = kFirstStart;
-        r.messages = {"The settings file \"@STORE@\" could not be read. It has been moved to \"@STORE@.bad\" and the "
-                      "settings start empty."};
+        r.messages = {
+            "The settings file \"@STORE@\" could not be read. It has been moved to \"@STORE@.bad\" and the "
+            "settings start empty."};
         out.push_back({"binary bytes", std::string("REGEDIT4\n\0\0\x01\x02\xff\xfe", 12) + kMain + kOpen, r, {}});
     }
     out.push_back({"an empty file", "", kFirstStart, {}});
     out.push_back({"CR-only line ends",
-                   replace_all("REGEDIT4\n\n; kept note\n\n" + kMain + kOpen + "\"other\"=\"x\"\n\n" + kForm + kPlacement + "\n" +
-                                   kReopen + kList,
+                   replace_all("REGEDIT4\n\n; kept note\n\n" + kMain + kOpen + "\"other\"=\"x\"\n\n" + kForm +
+                                   kPlacement + "\n" + kReopen + kList,
                                "\n", "\r"),
                    kGood,
                    {"; kept note", "\"other\"=\"x\""}});
@@ -133,7 +137,8 @@ std::vector<Case> cases() {
         r.level_index = 0;
         out.push_back({"huge numbers",
                        "REGEDIT4\n\n" + kMain + "\"openfile\"=\"@FILE@\"\n\"openlevel\"=dword:7fffffff\n\n" + kForm +
-                           "\"top\"=dword:ffffff38\n\"left\"=dword:ffffff9c\n\"width\"=dword:7fffffff\n\"height\"=dword:7fffffff\n\n" +
+                           "\"top\"=dword:ffffff38\n\"left\"=dword:ffffff9c\n\"width\"=dword:7fffffff\n\"height\"="
+                           "dword:7fffffff\n\n" +
                            kReopen + kList + "\n",
                        r,
                        {}});
@@ -144,7 +149,8 @@ std::vector<Case> cases() {
         r.level_index = 0;
         out.push_back({"negative numbers",
                        "REGEDIT4\n\n" + kMain + "\"openfile\"=\"@FILE@\"\n\"openlevel\"=dword:fffffffb\n\n" + kForm +
-                           "\"top\"=dword:00000064\n\"left\"=dword:00000032\n\"width\"=dword:ffffff00\n\"height\"=dword:ffffffff\n"
+                           "\"top\"=dword:00000064\n\"left\"=dword:00000032\n\"width\"=dword:ffffff00\n\"height\"="
+                           "dword:ffffffff\n"
                            "\"wsMaximized\"=dword:ffffffff\n\n" +
                            kReopen + kList + "\n",
                        r,
@@ -157,12 +163,13 @@ std::vector<Case> cases() {
         r.reopen = {"/old/b.dat"};
         r.reopen_elements = 2;
         r.messages = {"Error in Recreatemenuopen"};
-        out.push_back({"wrong types for every value",
-                       "REGEDIT4\n\n" + kMain + "\"openfile\"=dword:00000001\n\"openlevel\"=\"3\"\n\n" + kForm +
-                           "\"top\"=\"100\"\n\"left\"=\"50\"\n\"width\"=\"700\"\n\"height\"=\"500\"\n\"wsMaximized\"=\"1\"\n\n" +
-                           kReopen + "\"file0\"=dword:00000005\n\"file1\"=\"/old/b.dat\"\n\n",
-                       r,
-                       {"\"file0\"=dword:00000005", "\"file1\"=\"/old/b.dat\""}});
+        out.push_back(
+            {"wrong types for every value",
+             "REGEDIT4\n\n" + kMain + "\"openfile\"=dword:00000001\n\"openlevel\"=\"3\"\n\n" + kForm +
+                 "\"top\"=\"100\"\n\"left\"=\"50\"\n\"width\"=\"700\"\n\"height\"=\"500\"\n\"wsMaximized\"=\"1\"\n\n" +
+                 kReopen + "\"file0\"=dword:00000005\n\"file1\"=\"/old/b.dat\"\n\n",
+             r,
+             {"\"file0\"=dword:00000005", "\"file1\"=\"/old/b.dat\""}});
     }
     {
         // The level alone is of the wrong type: level 1 stays on view, inert, the current path empty.
@@ -171,8 +178,8 @@ std::vector<Case> cases() {
         r.current_path = "";
         r.level_index = 0;
         out.push_back({"a wrongly typed level",
-                       "REGEDIT4\n\n" + kMain + "\"openfile\"=\"@FILE@\"\n\"openlevel\"=\"3\"\n\n" + kForm + kPlacement + "\n" +
-                           kReopen + kList + "\n",
+                       "REGEDIT4\n\n" + kMain + "\"openfile\"=\"@FILE@\"\n\"openlevel\"=\"3\"\n\n" + kForm +
+                           kPlacement + "\n" + kReopen + kList + "\n",
                        r,
                        {}});
     }
@@ -281,8 +288,9 @@ TEST_F(SettingsFiles, ALockHeldElsewhereDoesNotFreezeExit) {
 // target takes what Exit writes.
 TEST_F(SettingsFiles, AReadOnlyFileStaysAndALinkIsFollowed) {
     const QString file = put_file("levels.dat", plain_classic(6));
-    const std::string settings = replace_all("REGEDIT4\n\n" + kMain + kOpen + "\n" + kForm + kPlacement + "\n" + kReopen + kList + "\n",
-                                             "@FILE@", file.toStdString());
+    const std::string settings =
+        replace_all("REGEDIT4\n\n" + kMain + kOpen + "\n" + kForm + kPlacement + "\n" + kReopen + kList + "\n",
+                    "@FILE@", file.toStdString());
     put_store(settings);
     ASSERT_EQ(chmod(store().c_str(), 0444), 0);
     restart();

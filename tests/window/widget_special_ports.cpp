@@ -56,7 +56,6 @@ std::vector<uint8_t> port_image(const std::vector<std::array<int, 2>>& ports, co
 
 class PortTest : public WindowTest {
 protected:
-
     // A right click at p. While the popup is up, in_popup runs with it (then it is dismissed,
     // unless in_popup chose an item). Returns whether a popup opened.
     bool right_click(QPoint p, const std::function<void(QMenu*)>& in_popup = {},
@@ -95,8 +94,9 @@ protected:
         return ::testing::AssertionSuccess();
     }
     std::vector<bool> marks() {
-        return {ui().gravity_on->isChecked(),  ui().freeze_zonks_on->isChecked(),  ui().freeze_enemies_on->isChecked(),
-                ui().gravity_off->isChecked(), ui().freeze_zonks_off->isChecked(), ui().freeze_enemies_off->isChecked()};
+        return {ui().gravity_on->isChecked(),        ui().freeze_zonks_on->isChecked(),
+                ui().freeze_enemies_on->isChecked(), ui().gravity_off->isChecked(),
+                ui().freeze_zonks_off->isChecked(),  ui().freeze_enemies_off->isChecked()};
     }
 };
 
@@ -219,8 +219,9 @@ TEST_F(PortTest, ItemsWriteTheirByteAndMarkOnlyRealChanges) {
         bool modifies;
     };
     const Step steps[] = {
-        {ui().freeze_zonks_on, 3, 2, true},     {ui().freeze_zonks_on, 3, 2, false}, {ui().gravity_off, 2, 0, true},
-        {ui().freeze_enemies_on, 4, 1, true},   {ui().gravity_on, 2, 1, true},      {ui().freeze_enemies_off, 4, 0, true},
+        {ui().freeze_zonks_on, 3, 2, true},  {ui().freeze_zonks_on, 3, 2, false},
+        {ui().gravity_off, 2, 0, true},      {ui().freeze_enemies_on, 4, 1, true},
+        {ui().gravity_on, 2, 1, true},       {ui().freeze_enemies_off, 4, 0, true},
         {ui().freeze_zonks_off, 3, 0, true},
     };
     for (const Step& s : steps) {
@@ -265,8 +266,8 @@ TEST_F(PortTest, OtherCellsAndEdgesOpenNoPopup) {
 TEST_F(PortTest, ScrollingDragThatEndsOnAPortOpensThePopupThere) {
     open_image(port_image({{4, 4}}, {}));
     QTest::mousePress(view(), Qt::RightButton, Qt::ShiftModifier, QPoint(100, 100));
-    QMouseEvent drag(QEvent::MouseMove, QPointF(120, 110), QPointF(view()->mapToGlobal(QPoint(120, 110))),
-                     Qt::NoButton, Qt::RightButton, Qt::ShiftModifier);
+    QMouseEvent drag(QEvent::MouseMove, QPointF(120, 110), QPointF(view()->mapToGlobal(QPoint(120, 110))), Qt::NoButton,
+                     Qt::RightButton, Qt::ShiftModifier);
     QApplication::sendEvent(view(), &drag);
     ASSERT_DOUBLE_EQ(probe().sprite_engine().root.x(), 36.0);
     ASSERT_DOUBLE_EQ(probe().sprite_engine().root.y(), 26.0);

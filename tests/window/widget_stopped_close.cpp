@@ -58,7 +58,8 @@ WindowState state_of(MainWindow& w) {
     s.loaded = probe.coll().collection_loaded;
     s.level_loaded = probe.coll().level_loaded;
     s.modified = probe.coll().collection_modified;
-    s.image.assign(probe.coll().collection_buf.begin(), probe.coll().collection_buf.begin() + probe.coll().collection_size);
+    s.image.assign(probe.coll().collection_buf.begin(),
+                   probe.coll().collection_buf.begin() + probe.coll().collection_size);
     s.levels = probe.coll().levels.size();
     for (int i = 0; i < probe.ui().level_list->count(); ++i) s.level_list << probe.ui().level_list->itemText(i);
     s.current = probe.ui().level_list->currentIndex();

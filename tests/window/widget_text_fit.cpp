@@ -32,7 +32,7 @@ namespace {
 struct DrawnText {
     QWidget* widget;
     QString text;
-    QRect room;  // where the widget may draw it, in the window's coordinates
+    QRect room;   // where the widget may draw it, in the window's coordinates
     QRect drawn;  // where it is drawn, in the window's coordinates
 };
 
@@ -134,8 +134,10 @@ std::vector<DrawnText> texts_of(QWidget* window) {
     for (const DrawnText& t : texts) {
         if (!t.room.contains(t.drawn))
             faults << who(t.widget, t.text) + QStringLiteral(" needs %1x%2, has %3x%4")
-                          .arg(t.drawn.width()).arg(t.drawn.height())
-                          .arg(t.room.intersected(t.drawn).width()).arg(t.room.intersected(t.drawn).height());
+                                                  .arg(t.drawn.width())
+                                                  .arg(t.drawn.height())
+                                                  .arg(t.room.intersected(t.drawn).width())
+                                                  .arg(t.room.intersected(t.drawn).height());
         for (const DrawnText& o : texts)
             if (&o < &t && o.drawn.intersects(t.drawn))
                 faults << who(t.widget, t.text) + QStringLiteral(" runs into ") + who(o.widget, o.text);
@@ -196,11 +198,11 @@ struct PanelCase {
     const char* text;
 };
 const PanelCase kPanelTexts[] = {
-    {0, "format file: korbalux"}, {0, "format file: none"}, {0, "format file: ztv"},
-    {1, "size: 111/24/60"},       {1, "size: ?"},
-    {2, "Cursor.i=23, j=59"},     {2, "Cursor.i=199, j=255"},
-    {3, "Cursor.x=356, y=1"},     {3, "Cursor.x=1000, y=440"}, {3, "Cursor.x=-1000, y=-440"},
-    {4, "Engine.x=16, y=1"},      {4, "Engine.x=-620, y=-140"}, {4, "Engine.x=-4000, y=-4000"},
+    {0, "format file: korbalux"},   {0, "format file: none"}, {0, "format file: ztv"},
+    {1, "size: 111/24/60"},         {1, "size: ?"},           {2, "Cursor.i=23, j=59"},
+    {2, "Cursor.i=199, j=255"},     {3, "Cursor.x=356, y=1"}, {3, "Cursor.x=1000, y=440"},
+    {3, "Cursor.x=-1000, y=-440"},  {4, "Engine.x=16, y=1"},  {4, "Engine.x=-620, y=-140"},
+    {4, "Engine.x=-4000, y=-4000"},
 };
 
 TEST_F(TextFit, MainWindowWithAClassicLevelOpen) {
@@ -209,7 +211,8 @@ TEST_F(TextFit, MainWindowWithAClassicLevelOpen) {
     // The pointer over the view with a tile chosen fills panels 2 to 4.
     for (const PaletteButtonInfo& info : kPaletteButtons) {
         if (info.code == 2)
-            QTest::mouseClick(ui().palette_bar->findChild<QToolButton*>(QString::fromLatin1(info.name)), Qt::LeftButton);
+            QTest::mouseClick(ui().palette_bar->findChild<QToolButton*>(QString::fromLatin1(info.name)),
+                              Qt::LeftButton);
     }
     QTest::mouseMove(ui().map_view, QPoint(ui().map_view->width() - 3, ui().map_view->height() - 3));
     w.frame_tick(0);
