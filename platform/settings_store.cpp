@@ -311,6 +311,13 @@ RegistryValue* SettingsStore::KeyEdit::find_(const std::string& name) const {
     return it == index_.end() ? nullptr : &doc_.keys[it->second.section].values[it->second.value];
 }
 
+bool SettingsStore::KeyEdit::has_listed_(const std::string& name) const {
+    for (size_t k : doc_.sections_of(path_))
+        for (const RegistryValue& v : doc_.keys[k].values)
+            if (v.listed() && same_name(v.name, name)) return true;
+    return false;
+}
+
 std::string SettingsStore::KeyEdit::read_string(const std::string& name) const { return string_of(find_(name), name); }
 
 // Sets the value in place (its own line alone changes) or adds it at the end of the key's last
@@ -351,7 +358,9 @@ void SettingsStore::KeyEdit::write_integer(const std::string& name, int32_t valu
 
 // Removes the value and its shadowed copies, which would stand for it otherwise.
 bool SettingsStore::KeyEdit::delete_value(const std::string& name) {
-    if (!find_(name)) return false;
+    // After a deletion the index is out of date; a walk finds the value without building it again,
+    // so a run of deletions (the Reopen list brought down to 25) stays one pass each.
+    if (indexed_ ? !find_(name) : !has_listed_(name)) return false;
     for (size_t k : doc_.sections_of(path_))
         std::erase_if(doc_.keys[k].values, [&](const RegistryValue& v) {
             return (v.listed() || v.type == RegistryValue::Shadowed) && same_name(v.name, name);

@@ -77,6 +77,7 @@ public:
             size_t value;
         };
         RegistryValue* find_(const std::string& name) const;
+        bool has_listed_(const std::string& name) const;
         void write_(const RegistryValue& value);
         RegistryDocument& doc_;
         std::string path_;
