@@ -179,6 +179,23 @@ std::string lowered(std::string_view s) {
     return out;
 }
 
+namespace {
+
+// A value name within a key, for the parse's shadowing rule.
+struct ValueOfKey {
+    size_t key = 0;
+    std::string name;  // lower-cased
+    bool operator==(const ValueOfKey&) const = default;
+};
+
+struct ValueOfKeyHash {
+    size_t operator()(const ValueOfKey& v) const {
+        return std::hash<std::string>{}(v.name) ^ (v.key * 0x9E3779B97F4A7C15ULL);
+    }
+};
+
+}  // namespace
+
 std::optional<RegistryDocument> RegistryDocument::parse(const std::string& input) {
     // Binary bytes: no settings file, whatever its first line says.
     if (input.find('\0') != std::string::npos) return std::nullopt;
@@ -210,12 +227,15 @@ std::optional<RegistryDocument> RegistryDocument::parse(const std::string& input
     if (trim_blanks(lines[i]) != kHeader) return std::nullopt;
     ++i;
 
-    // Where the value that counts of each lower-cased "key\nname" stands: a later one shadows it.
-    std::unordered_map<std::string, std::pair<size_t, size_t>> counted;
+    // Where the value that counts of each key and lower-cased value name stands: a later one shadows
+    // it. A key is known by a number, so the entry holds only the name, short enough to need no memory
+    // of its own.
+    std::unordered_map<std::string, size_t> key_numbers;  // by lower-cased path
+    std::unordered_map<ValueOfKey, std::pair<size_t, size_t>, ValueOfKeyHash> counted;
     counted.reserve(lines.size() - i);  // at most one a line: it never grows again
     long current = -1;                  // index of the section being read; -1 before the first
-    std::string current_key;            // its lower-cased path and "\n"
-    std::string name_key;               // that and a lower-cased value name
+    size_t current_key = 0;             // its key's number
+    ValueOfKey name_key;                // that and a lower-cased value name
     for (; i < lines.size(); ++i) {
         const std::string_view raw = lines[i];
         const std::string_view line = trim_blanks(raw);
@@ -225,7 +245,7 @@ std::optional<RegistryDocument> RegistryDocument::parse(const std::string& input
             if (line.size() >= 3 && line.back() == ']' && line[1] != '-') {
                 key.path = std::string(line.substr(1, line.size() - 2));
                 key.header_line = std::string(raw);
-                current_key = lowered(key.path) + '\n';
+                current_key = key_numbers.try_emplace(lowered(key.path), key_numbers.size()).first->second;
             } else {
                 key.raw_header = std::string(raw);
             }
@@ -268,8 +288,9 @@ std::optional<RegistryDocument> RegistryDocument::parse(const std::string& input
 
         // A name given again in the key: the later data counts; the earlier line stays where it stands.
         std::vector<RegistryValue>& values = doc.keys[size_t(current)].values;
-        name_key.assign(current_key);
-        for (char c : value.name) name_key += lower(c);
+        name_key.key = current_key;
+        name_key.name.clear();
+        for (char c : value.name) name_key.name += lower(c);
         auto [at, added] = counted.try_emplace(name_key, size_t(current), values.size());
         if (!added) {
             doc.keys[at->second.first].values[at->second.second].type = RegistryValue::Shadowed;
