@@ -3,8 +3,6 @@
 // shows and its Exit.
 
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -24,6 +22,7 @@
 #include "platform/dialogs.h"
 #include "platform/settings_store.h"
 #include "window/main_window.h"
+#include "bench/self_child.h"
 #include "tests/support/temp_files.h"
 #include "tests/support/main_window_probe.h"
 
@@ -128,37 +127,13 @@ int window_child() {
 void window_with(benchmark::State& state, const std::string& others, size_t keys) {
     std::vector<uint8_t> levels(size_t(3) * 1536, 0);
     if (!write_file(collection_path(), levels)) std::abort();
-    char exe[4096] = {};
-    if (readlink("/proc/self/exe", exe, sizeof exe - 1) <= 0) std::abort();
     for (auto _ : state) {
         put_store(others);
-        int out[2];
-        if (pipe(out) != 0) std::abort();
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        char flag[] = "--window-child";
-        char* argv[] = {exe, flag, nullptr};
-        const auto started = std::chrono::steady_clock::now();
-        pid_t pid = 0;
-        if (posix_spawn(&pid, exe, &actions, nullptr, argv, environ) != 0) std::abort();
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        std::string said;
-        double shown = -1;
-        char buf[256];
-        ssize_t got;
-        while ((got = read(out[0], buf, sizeof buf)) > 0) {
-            said.append(buf, size_t(got));
-            if (shown < 0 && said.find("shown\n") != std::string::npos)
-                shown = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        }
-        close(out[0]);
-        int status = 0;
-        waitpid(pid, &status, 0);
+        const SelfChildRun run = run_self({"--window-child"}, "shown\n");
+        const std::string& said = run.said;
+        const double shown = run.mark_s;
         const size_t at = said.find("exit ");
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || shown < 0 || at == std::string::npos) {
+        if (!run.exited_ok || shown < 0 || at == std::string::npos) {
             state.SkipWithError("the child did not show its window and exit");
             break;
         }

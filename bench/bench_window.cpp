@@ -4,9 +4,7 @@
 // the memory held after one of them is closed and another opened.
 
 #include <benchmark/benchmark.h>
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -17,7 +15,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/self_child.h"
 #include "collection/file_read.h"
 #include "collection/record_layout.h"
 #include "collection/tile_codes.h"
@@ -235,46 +233,16 @@ struct ChildRun {
 };
 
 ChildRun run_child(const std::vector<QByteArray>& files) {
+    std::vector<std::string> args = {"--first-frame-child"};
+    for (const QByteArray& f : files) args.emplace_back(f.toStdString());
+    const SelfChildRun child = run_self(args, "\n");
     ChildRun run;
-    char exe[4096] = {};
-    if (readlink("/proc/self/exe", exe, sizeof exe - 1) <= 0) std::abort();
-    int out[2];
-    if (pipe(out) != 0) std::abort();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    char flag[] = "--first-frame-child";
-    std::vector<std::vector<char>> file_args;
-    for (const QByteArray& f : files) {
-        file_args.emplace_back(f.begin(), f.end());
-        file_args.back().push_back('\0');
-    }
-    std::vector<char*> argv = {exe, flag};
-    for (std::vector<char>& a : file_args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const auto started = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    if (posix_spawn(&pid, exe, &actions, nullptr, argv.data(), environ) != 0) std::abort();
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    std::string said;
-    char buf[256];
-    ssize_t got;
-    while ((got = read(out[0], buf, sizeof buf)) > 0) {
-        said.append(buf, size_t(got));
-        if (run.first_frame_s < 0 && said.find('\n') != std::string::npos)
-            run.first_frame_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    }
-    close(out[0]);
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
+    run.first_frame_s = child.mark_s;
     long resident_kib = -1;
-    run.shown = WIFEXITED(status) && WEXITSTATUS(status) == 0 && run.first_frame_s >= 0 &&
-                std::sscanf(said.c_str(), "frame %ld", &resident_kib) == 1 && resident_kib > 0;
+    run.shown = child.exited_ok && run.first_frame_s >= 0 &&
+                std::sscanf(child.said.c_str(), "frame %ld", &resident_kib) == 1 && resident_kib > 0;
     run.resident_mb = double(resident_kib) / 1024.0;
-    run.peak_mb = double(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
+    run.peak_mb = child.peak_mb;
     return run;
 }
 
