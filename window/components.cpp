@@ -374,13 +374,17 @@ void MainWindow::build_frame() {
     ui_.tool_group = new QActionGroup(this);
     ui_.tool_group->setObjectName(QStringLiteral("tool_group"));
     ui_.tool_group->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
-    auto tool = [this](const char* name, const QString& hint) {
+    auto button = [this](const char* name, const QString& hint) {
         QAction* a = ui_.tools_bar->addAction(button_glyph(QString::fromLatin1(name)), hint);
         a->setObjectName(QString::fromLatin1(name));
         a->setToolTip(hint);
+        if (auto* w = ui_.tools_bar->widgetForAction(a)) w->setObjectName(QString::fromLatin1(name));
+        return a;
+    };
+    auto tool = [this, &button](const char* name, const QString& hint) {
+        QAction* a = button(name, hint);
         a->setCheckable(true);
         ui_.tool_group->addAction(a);
-        if (auto* w = ui_.tools_bar->widgetForAction(a)) w->setObjectName(QString::fromLatin1(name));
         return a;
     };
     for (const ToolButton& b : tool_buttons) {
@@ -395,13 +399,6 @@ void MainWindow::build_frame() {
     }
     ui_.single_tool->setChecked(true);
     separator(ui_.tools_bar, "tools_bar_separator");
-    auto button = [this](const char* name, const QString& hint) {
-        QAction* a = ui_.tools_bar->addAction(button_glyph(QString::fromLatin1(name)), hint);
-        a->setObjectName(QString::fromLatin1(name));
-        a->setToolTip(hint);
-        if (auto* w = ui_.tools_bar->widgetForAction(a)) w->setObjectName(QString::fromLatin1(name));
-        return a;
-    };
     ui_.copy_level_button = button("copy_level_button", QStringLiteral("Copy Level to clipboard"));
     ui_.paste_level_button = button("paste_level_button", QStringLiteral("Paste Level from clipboard"));
     ui_.band_area->addToolBar(Qt::TopToolBarArea, ui_.tools_bar);
