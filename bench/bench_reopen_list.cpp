@@ -16,6 +16,7 @@
 #include "platform/settings_store.h"
 #include "window/reopen_list.h"
 #include "window/main_window.h"
+#include "tests/support/settings_setup.h"
 #include "tests/support/temp_files.h"
 #include "tests/support/main_window_probe.h"
 
@@ -75,19 +76,16 @@ BENCHMARK(BM_ReopenAddition)->Arg(25)->Arg(1000)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     // Keep the store away from the user's own.
-    QByteArray config = (QDir::tempPath() + QStringLiteral("/bench_reopen_XXXXXX")).toLocal8Bit();
-    if (!mkdtemp(config.data())) return 1;
-    setenv("XDG_CONFIG_HOME", config.constData(), 1);
+    const ScopedConfigHome config;
 
     EditorApplication app(argc, argv);
     app.title = QStringLiteral("Quarvel levels Editor");
     Dialogs::install(std::make_unique<ScriptedDialogs>());
-    MainWindow::set_program_folder(QString::fromLocal8Bit(config));
+    MainWindow::set_program_folder(QString::fromStdString(config.path()));
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    QDir(QString::fromLocal8Bit(config)).removeRecursively();
     return 0;
 }

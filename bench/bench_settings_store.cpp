@@ -23,6 +23,7 @@
 #include "platform/settings_store.h"
 #include "window/main_window.h"
 #include "bench/self_child.h"
+#include "tests/support/settings_setup.h"
 #include "tests/support/temp_files.h"
 #include "tests/support/main_window_probe.h"
 
@@ -165,15 +166,12 @@ int main(int argc, char** argv) {
         return window_child();
     }
     // The settings of its own, in a folder the children find through XDG_CONFIG_HOME.
-    QByteArray config = (QDir::tempPath() + QStringLiteral("/bench_settings_XXXXXX")).toLocal8Bit();
-    if (!mkdtemp(config.data())) return 1;
-    setenv("XDG_CONFIG_HOME", config.constData(), 1);
-    g_folder = config.constData();
+    const ScopedConfigHome config;
+    g_folder = config.path();
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    QDir(QString::fromLocal8Bit(config)).removeRecursively();
     return 0;
 }

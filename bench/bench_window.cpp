@@ -29,6 +29,7 @@
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "window/main_window.h"
+#include "tests/support/settings_setup.h"
 #include "tests/support/main_window_probe.h"
 
 namespace {
@@ -306,11 +307,8 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     if (argc >= 3 && std::strcmp(argv[1], "--first-frame-child") == 0) return first_frame_child(argc - 2, argv + 2);
     // The window reads and writes the settings store: keep it away from the user's own.
-    const QString config = QDir::tempPath() + QStringLiteral("/bench_window_XXXXXX");
-    QByteArray config_path = config.toLocal8Bit();
-    if (!mkdtemp(config_path.data())) return 1;
-    setenv("XDG_CONFIG_HOME", config_path.constData(), 1);
-    g_folder = QString::fromLocal8Bit(config_path);
+    const ScopedConfigHome config;
+    g_folder = QString::fromStdString(config.path());
 
     EditorApplication app(argc, argv);
     app.title = QStringLiteral("Quarvel levels Editor");
@@ -321,6 +319,5 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    QDir(g_folder).removeRecursively();
     return 0;
 }

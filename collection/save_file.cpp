@@ -24,7 +24,7 @@ SaveResult save_bytes(const std::string& path, const uint8_t* data, int64_t size
 
     const std::string_view bytes(reinterpret_cast<const char*>(data), size_t(size));
     const ReplaceResult r = replace_file(end.path, bytes, kNewCollectionMode);
-    if (!r.replaced || !r.error.empty()) return fail(r.error);
+    if (!r.error.empty()) return fail(r.error);  // set whenever the file was not replaced
     return {true, {}};
 }
 

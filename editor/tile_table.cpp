@@ -8,7 +8,7 @@ struct TileRow {
 };
 
 // Indexed by tile code.
-constexpr std::array<TileRow, 41> kTiles = {{
+constexpr std::array<TileRow, kTileCodeCount> kTiles = {{
     {'0', "pom0"},    // 0 empty
     {'4', "pom4"},    // 1 zonk
     {'5', "pom5"},    // 2 base
@@ -72,7 +72,7 @@ std::string picture_of_code(int32_t code) {
     return symbol ? char_to_picture_name(*symbol) : std::string(kUnknownPicture);
 }
 
-const std::array<PaletteButtonInfo, 41> kPaletteButtons = {{
+const std::array<PaletteButtonInfo, kTileCodeCount> kPaletteButtons = {{
     // Row 1
     {"clear_button", 0, "Clear", true, 1},
     {"palette_3", 3, "Merphy", true, 1},

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "collection/tile_codes.h"
+
 // The symbol of a tile code; none outside 0..40.
 std::optional<char> code_to_char(int32_t code);
 // The picture named by a symbol; "unkown" for any other character.
@@ -23,4 +25,4 @@ struct PaletteButtonInfo {
     bool grouped;      // a check button of the palette group
     int row;           // 1 or 2
 };
-extern const std::array<PaletteButtonInfo, 41> kPaletteButtons;
+extern const std::array<PaletteButtonInfo, kTileCodeCount> kPaletteButtons;

@@ -54,13 +54,19 @@ const RegistryValue* SettingsSnapshot::find(const std::string& key, const std::s
     return it == values_.end() ? nullptr : it->second;
 }
 
-std::vector<std::string> SettingsSnapshot::names(const std::string& key) const {
-    std::vector<std::string> out;
+std::vector<const RegistryValue*> SettingsSnapshot::listed(const std::string& key) const {
+    std::vector<const RegistryValue*> out;
     auto it = sections_.find(lowered(key));
     if (it == sections_.end()) return out;
     for (const RegistryKeyData* section : it->second)
         for (const RegistryValue& v : section->values)
-            if (v.listed()) out.push_back(v.name);
+            if (v.listed()) out.push_back(&v);
+    return out;
+}
+
+std::vector<std::string> SettingsSnapshot::names(const std::string& key) const {
+    std::vector<std::string> out;
+    for (const RegistryValue* v : listed(key)) out.push_back(v->name);
     return out;
 }
 

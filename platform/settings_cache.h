@@ -15,8 +15,14 @@
 class SettingsSnapshot {
 public:
     explicit SettingsSnapshot(RegistryDocument parsed);
+    // Its indexes point into doc_: a copy would point into the original.
+    SettingsSnapshot(const SettingsSnapshot&) = delete;
+    SettingsSnapshot& operator=(const SettingsSnapshot&) = delete;
+    ~SettingsSnapshot() = default;
     const RegistryValue* find(const std::string& key, const std::string& name) const;
-    // The key's value names across its sections, in file order.
+    // The key's listed values across its sections, in file order: each one counts, since the parse
+    // marked the earlier of two alike as shadowed.
+    std::vector<const RegistryValue*> listed(const std::string& key) const;
     std::vector<std::string> names(const std::string& key) const;
     bool has_key(const std::string& path) const { return doc_.has_key(path); }
 

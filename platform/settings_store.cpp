@@ -385,10 +385,9 @@ std::vector<SettingsStore::ListedValue> SettingsStore::listed_values() {
     const SettingsSnapshot* snap = snapshot_();
     if (!snap) return out;
     // Names and values from the one version just read, across every section of the key.
-    for (const std::string& name : snap->names(key_)) {
-        ListedValue listed{name, std::nullopt};
-        const RegistryValue* v = snap->find(key_, name);
-        if (v && v->type == RegistryValue::String) listed.text = v->text;
+    for (const RegistryValue* v : snap->listed(key_)) {
+        ListedValue listed{v->name, std::nullopt};
+        if (v->type == RegistryValue::String) listed.text = v->text;
         out.push_back(std::move(listed));
     }
     return out;

@@ -8,6 +8,6 @@
 struct CollectionDocument : CollectionState {
     // Where Save writes: the file last opened (found or not), made by New or saved as. A QString
     // as the window keeps every path; path_bytes gives the file system's bytes back exactly.
-    // Empty: Close has discarded the collection and none is open.
+    // Empty: no file to write (Close discarded the collection, or the reopened file was gone).
     QString path;
 };

@@ -394,7 +394,6 @@ void MainWindow::build_frame() {
             ui_.select_tool->setVisible(false);
         }
         QAction* a = tool(b.name, QString::fromLatin1(b.hint));
-        a->setData(int(b.tool));
         ui_.*b.button = a;
     }
     ui_.single_tool->setChecked(true);

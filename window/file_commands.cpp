@@ -28,9 +28,6 @@
 
 namespace {
 
-// Paths stay QStrings in the window; the core takes the file system's bytes, exactly as they were.
-std::string native(const QString& path) { return path_bytes(path); }
-
 QString app_title() { return application() ? application()->title : QString(); }
 
 QString collection_caption(const QString& path) {
@@ -75,9 +72,11 @@ void MainWindow::load_collection_file(const QString& path) {
         coll_.collection_loaded = false;
         open_dialog_.initial_dir = folder_part(path);
 
+        // Paths stay QStrings in the window; the core takes the file system's bytes, exactly as they were.
+        const std::string bytes = path_bytes(path);
         // The new image replaces the old one whatever the read gives.
         coll_.drop_image();
-        FileImage image = read_collection_file(native(path));
+        FileImage image = read_collection_file(bytes);
         if (image.out_of_memory) {
             // No image exists, so there is nothing to decode.
             show_error(QStringLiteral("Error in OPENFILENORDAK"));
@@ -92,7 +91,7 @@ void MainWindow::load_collection_file(const QString& path) {
 
         coll_.file_format = FileFormat::none;
         ui_.status_panels->set_panel_text(0, QStringLiteral("format file: none"));
-        const FormatDecision d = decide_format(native(path), coll_.collection_buf, coll_.collection_size);
+        const FormatDecision d = decide_format(bytes, coll_.collection_buf, coll_.collection_size);
         ui_.status_panels->set_panel_text(1, QString::fromStdString(d.panel1));
         coll_.set_geometry(d.file_format, d.level_rows, d.level_cols, d.level_size);
         ui_.status_panels->set_panel_text(0, QString::fromStdString(d.panel0));
@@ -161,7 +160,7 @@ void MainWindow::new_collection() {
 
 void MainWindow::create_new_collection() {
     enter_program_folder();
-    coll_.path = path_from_bytes(free_new_name(native(program_folder())));
+    coll_.path = path_from_bytes(free_new_name(path_bytes(program_folder())));
     coll_.collection_modified = false;
     coll_.collection_loaded = false;
     open_dialog_.initial_dir = folder_part(coll_.path);
@@ -183,14 +182,15 @@ struct SaveAttempt {
 // Writes the image to path. Throws when the program's folder cannot be made the working folder.
 SaveAttempt save_image_to(CollectionState& coll, const QString& path) {
     SaveAttempt a;
-    if (trim_codes(native(path)).empty()) {
+    const std::string bytes = path_bytes(path);
+    if (trim_codes(bytes).empty()) {
         a.notice = true;
         a.message = QStringLiteral("Declare a name of the file");
         return a;
     }
     // A bare name (a new collection's) lands in the program's folder.
     MainWindow::enter_program_folder();
-    const SaveResult r = save_collection(coll, native(path));
+    const SaveResult r = save_collection(coll, bytes);
     if (!r.ok) {
         // The edits are still only in memory: keep them marked, and say why.
         a.message = QStringLiteral("The file is not saved \"") + shown_path(path) + QStringLiteral("\": ") +

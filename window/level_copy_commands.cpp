@@ -35,12 +35,11 @@ void MainWindow::paste_into_current_level() {
 
     // The controls show the pasted values; their handlers write nothing while level_loaded is
     // cleared. The level's line in the list keeps its old title until the title is edited.
-    ui_.title_edit->setText(from_cp1251(trim_codes(level.title)));
-    ui_.title_edit->setCursorPosition(0);  // a title longer than the box shows its start
+    show_title(level);
     ui_.gravity_box->setChecked(level.gravity);
     ui_.freeze_zonks_box->setChecked(level.freeze_zonks);
     ui_.infotrons_needed_edit->setText(QString::number(level.infotrons_needed));
-    ui_.counters_label->setText(QString::fromStdString(counters_text(level)));
+    show_counters(level);
 
     clear_cursor_image();
     clear_tool();

@@ -39,10 +39,9 @@ void MainWindow::level_chosen() {
             ui_.copy_level_button->setEnabled(true);
             step = 5;
             coll_.level_loaded = false;
-            ui_.title_edit->setText(from_cp1251(trim_codes(level->title)));
-            ui_.title_edit->setCursorPosition(0);  // a title longer than the box shows its start
+            show_title(*level);
             step = 6;
-            ui_.counters_label->setText(QString::fromStdString(counters_text(*level)));
+            show_counters(*level);
             step = 7;
             ui_.gravity_box->setChecked(level->gravity);
             ui_.freeze_zonks_box->setChecked(level->freeze_zonks);
@@ -80,4 +79,9 @@ void MainWindow::level_chosen() {
     } catch (...) {
         show_error(step.message());
     }
+}
+
+void MainWindow::show_title(const LevelRecord& level) {
+    ui_.title_edit->setText(from_cp1251(trim_codes(level.title)));
+    ui_.title_edit->setCursorPosition(0);  // a title longer than the box shows its start
 }

@@ -185,6 +185,8 @@ private:
     void paint_at_pixel(int x, int y);
     void paint_cell(int col, int row);
     void show_counters(const LevelRecord& level);
+    // The level's title in the title edit, shown from its start.
+    void show_title(const LevelRecord& level);
     // The right-button path of a release over the view: the special-port popup.
     void special_port_release(int x, int y);
     // Puts the check marks of port_menu to marks (they are set only when the popup is prepared).

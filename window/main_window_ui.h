@@ -6,6 +6,8 @@
 #include <QString>
 #include <array>
 
+#include "collection/tile_codes.h"
+
 class DrawingSurface;
 class FrameTimer;
 class LevelListModel;
@@ -57,7 +59,7 @@ struct MainWindowUi {
     QAction* paste_level_button = nullptr;  // "Paste Level from clipboard"
 
     QActionGroup* palette_group = nullptr;       // the 35 tiles of which one is chosen at a time
-    std::array<QAction*, 41> palette_buttons{};  // in palette order (kPaletteButtons)
+    std::array<QAction*, kTileCodeCount> palette_buttons{};  // in palette order (kPaletteButtons)
     QAction* clear_button = nullptr;             // "Clear", tile 0
     // A palette button by its object name; nullptr when none has it.
     QAction* palette_button_named(const QString& name) const;

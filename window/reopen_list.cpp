@@ -72,6 +72,20 @@ QString menu_caption(const QString& path) {
     return caption;
 }
 
+// The last listed value holding exactly path, if any. File names are case sensitive here: "a.dat" and
+// "A.dat" are two collections. A value that is no string names no path.
+std::optional<std::string> last_naming(const SettingsStore::KeyEdit& key, const std::string& path) {
+    std::optional<std::string> found;
+    for (const std::string& name : key.value_names()) {
+        try {
+            if (key.read_string(name) == path) found = name;
+        } catch (const SettingsError&) {
+            // not a path
+        }
+    }
+    return found;
+}
+
 }  // namespace
 
 void add_reopen_path(const QString& path) {
@@ -88,30 +102,18 @@ void add_reopen_path(const QString& path) {
 
             std::vector<EntryNumber> numbers;
             std::optional<EntryNumber> highest;  // none: -1, so the first value is file0
-            std::string duplicate;
-            bool has_duplicate = false;
             for (const std::string& name : names) {
                 const EntryNumber n = entry_number(name);
                 numbers.push_back(n);
                 if (!n.negative && (!highest || *highest < n)) highest = n;
-                std::string text;
-                try {
-                    text = key.read_string(name);
-                } catch (const SettingsError&) {
-                    continue;  // not a path: it can name no duplicate
-                }
-                // File names are case sensitive here: "a.dat" and "A.dat" are two collections.
-                if (text == wanted) {
-                    duplicate = name;
-                    has_duplicate = true;
-                }
             }
+            const std::optional<std::string> duplicate = last_naming(key, wanted);
 
             // No listed name can be this one: any spelling of it reads as a number above the highest.
             const std::string next = highest ? next_number(highest->digits) : std::string("0");
 
             key.write_string("file" + next, wanted);
-            if (has_duplicate) key.delete_value(duplicate);
+            if (duplicate) key.delete_value(*duplicate);
             // The oldest go, so that at most 24 of the listed values stay beside the new one; of
             // two values ranked alike the one listed first is the older. When the duplicate is
             // among them, both deletions name the same value.
@@ -132,19 +134,15 @@ void remove_reopen_path(const QString& path) {
     const std::string wanted = path_bytes(path);
     SettingsStore reg(&window_lock_patience());
     if (!reg.open_key(kReopenKey, true)) return;
-    std::string found;
-    bool has_found = false;
-    for (const std::string& name : reg.value_names()) {
-        try {
-            if (reg.read_string(name) == wanted) {
-                found = name;
-                has_found = true;
-            }
-        } catch (const SettingsError&) {
-            // not a path: it names nothing to delete
-        }
+    // The search and the deletion are one change, so the value deleted is the one found, in the
+    // version found, whatever another editor does meanwhile.
+    try {
+        reg.edit_key([&](SettingsStore::KeyEdit& key) {
+            if (const std::optional<std::string> found = last_naming(key, wanted)) key.delete_value(*found);
+        });
+    } catch (const SettingsError&) {
+        // a failed deletion leaves the entry; the next try finds it again
     }
-    if (has_found) reg.delete_value(found);
 }
 
 void MainWindow::rebuild_reopen_menu() {
@@ -177,7 +175,7 @@ bool MainWindow::fill_reopen_menu() {
 
         // Values are listed oldest first; the submenu shows the newest first.
         for (size_t i = listed.size(); i-- > 0;) {
-            if (!listed[i].text) throw SettingsError("Registry value '" + listed[i].name + "' is not a string");
+            if (!listed[i].text) return false;  // the entries made so far stay
             // The value's bytes stay exact in the entry's path; the caption and hint show them.
             const QString path = path_from_bytes(*listed[i].text);
             auto* item = new ReopenMenuItem(ui_.reopen_menu);

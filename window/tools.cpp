@@ -33,9 +33,10 @@ const std::array<MainWindow::ToolButton, 5> MainWindow::tool_buttons = {{
 }};
 
 Tool MainWindow::current_tool() const {
-    // Select carries no tool, and it never is down.
-    const QAction* down = ui_.tool_group->checkedAction();
-    return down && down->data().isValid() ? Tool(down->data().toInt()) : Tool::Single;
+    // Select is no tool of the table, and it never is down.
+    for (const ToolButton& b : tool_buttons)
+        if ((ui_.*b.button)->isChecked()) return b.tool;
+    return Tool::Single;
 }
 
 TileSprite* MainWindow::create_cursor_image(const std::string& name) {
@@ -83,9 +84,10 @@ void MainWindow::palette_clicked(QAction* sender) {
         ed_.cursor_image = create_cursor_image(picture);
         ed_.chosen_tile = tag;
         step = 7;
-        if (ui_.group_tool->isChecked()) {
+        const Tool tool = current_tool();
+        if (tool == Tool::Group) {
             for (TileSprite*& slot : ed_.group_cursor_images) slot = create_cursor_image(picture);
-        } else if (ui_.flood_tool->isChecked()) {
+        } else if (tool == Tool::Flood) {
             // The fill shows only its own sign, never the tile.
             TileSprite* tile_image = ed_.cursor_image;
             ed_.cursor_image = nullptr;
@@ -104,10 +106,11 @@ void MainWindow::choose_clear_when_none() {
 }
 
 void MainWindow::tool_chosen(QAction* sender) {
-    const Tool tool = Tool(sender->data().toInt());
-    const char* cursor_picture = nullptr;
+    const ToolButton* row = &tool_buttons.front();
     for (const ToolButton& b : tool_buttons)
-        if (b.tool == tool) cursor_picture = b.cursor_picture;
+        if (ui_.*b.button == sender) row = &b;
+    const Tool tool = row->tool;
+    const char* cursor_picture = row->cursor_picture;
     clear_cursor_image();
     choose_clear_when_none();
     const std::string picture = cursor_picture ? cursor_picture : picture_of_code(ed_.chosen_tile);

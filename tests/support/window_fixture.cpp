@@ -47,7 +47,6 @@ std::vector<std::string> names_not_snake_case(const QObject& root) {
 }
 
 void WindowTest::SetUp() {
-    setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
     MainWindow::set_program_folder(QString::fromStdString(program.path()));
     if (EditorApplication* app = application()) app->title = QStringLiteral("Quarvel levels Editor");
     auto scripted = std::make_unique<ScriptedDialogs>();

@@ -13,6 +13,7 @@
 #include "collection/record_address.h"
 #include "platform/dialogs.h"
 #include "window/main_window.h"
+#include "tests/support/settings_setup.h"
 #include "tests/support/temp_files.h"
 #include "tests/support/main_window_probe.h"
 
@@ -68,7 +69,7 @@ protected:
     ScriptedDialogs& dialogs() { return *dialogs_; }
     QStringList messages() const { return dialogs_->messages(); }
 
-    TempDir config;   // XDG_CONFIG_HOME
+    ScopedConfigHome config;  // XDG_CONFIG_HOME, put back after the test
     TempDir program;  // the program's folder (New and Save of a bare name land here)
     TempDir files;    // collections the test writes
 

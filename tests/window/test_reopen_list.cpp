@@ -24,8 +24,6 @@ using Values = std::vector<std::pair<std::string, std::string>>;
 
 class ReopenList : public ::testing::Test {
 protected:
-    void SetUp() override { setenv("XDG_CONFIG_HOME", home_.path().c_str(), 1); }
-
     // Every value of the key as (name, text), in listed order; "#n" for an integer.
     static Values values() {
         SettingsStore reg;
@@ -52,7 +50,7 @@ protected:
         return false;
     }
 
-    TempDir home_;
+    ScopedConfigHome home_;
 };
 
 TEST_F(ReopenList, FirstValueIsFile0AndTheNextPathFile1) {

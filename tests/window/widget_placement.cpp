@@ -21,7 +21,6 @@ const char* const kKey = "\\Software\\Vosko\\quarvedt\\forms\\fred";
 class Placement : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("XDG_CONFIG_HOME", home_.path().c_str(), 1);
         form_ = std::make_unique<QWidget>();
         form_->setObjectName(QStringLiteral("fred"));
     }
@@ -55,7 +54,7 @@ protected:
     QRect placed() const { return QRect(form_->pos(), form_->size()); }
     bool maximized() const { return (form_->windowState() & Qt::WindowMaximized) != 0; }
 
-    TempDir home_;
+    ScopedConfigHome home_;
     std::unique_ptr<QWidget> form_;
 };
 
