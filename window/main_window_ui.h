@@ -58,9 +58,9 @@ struct MainWindowUi {
     QAction* copy_level_button = nullptr;   // "Copy Level to clipboard"
     QAction* paste_level_button = nullptr;  // "Paste Level from clipboard"
 
-    QActionGroup* palette_group = nullptr;       // the 35 tiles of which one is chosen at a time
+    QActionGroup* palette_group = nullptr;                   // the 35 tiles of which one is chosen at a time
     std::array<QAction*, kTileCodeCount> palette_buttons{};  // in palette order (kPaletteButtons)
-    QAction* clear_button = nullptr;             // "Clear", tile 0
+    QAction* clear_button = nullptr;                         // "Clear", tile 0
     // A palette button by its object name; nullptr when none has it.
     QAction* palette_button_named(const QString& name) const;
 

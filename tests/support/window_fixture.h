@@ -70,8 +70,8 @@ protected:
     QStringList messages() const { return dialogs_->messages(); }
 
     ScopedConfigHome config;  // XDG_CONFIG_HOME, put back after the test
-    TempDir program;  // the program's folder (New and Save of a bare name land here)
-    TempDir files;    // collections the test writes
+    TempDir program;          // the program's folder (New and Save of a bare name land here)
+    TempDir files;            // collections the test writes
 
 private:
     void make_window();
